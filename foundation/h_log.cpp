@@ -1,5 +1,6 @@
 #include "foundation/h_log.h"
 
+#include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
 
@@ -57,4 +58,8 @@ bool HLogError(const char* format, ...) {
   WriteLine(LineKind::kError, format, values);
   va_end(values);
   return true;
+}
+
+bool HLogHandle(const char* label, const void* handle) {
+  return HLog("%s%" PRIxPTR, label, reinterpret_cast<std::uintptr_t>(handle));
 }
