@@ -2,6 +2,7 @@
 #pragma once
 
 #include "onvifclient/api.h"
+#include "onvifclient/device_scan.h"
 #include "onvifclient/entry.h"
 #include "onvifclient/h_list.h"
 #include "onvifclient/h_mutex.h"
