@@ -27,13 +27,18 @@ int IndexIn(const char* text, const void* match) {
 }
 
 // Unlike toupper, this does not depend on the host's locale.
-int ToUpper(char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+char ToUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string ToUpper(std::string text) {
+  for (char& c : text) c = ToUpper(c);
+  return text;
+}
 
 std::uint32_t ReadDigits(std::string_view text, std::size_t base) {
   constexpr std::string_view kDigits = "0123456789ABCDEF";
   std::uint32_t value = 0;
   for (const char c : text) {
-    const std::size_t digit = kDigits.find(static_cast<char>(ToUpper(c)));
+    const std::size_t digit = kDigits.find(ToUpper(c));
     if (digit >= base) break;
     value = static_cast<std::uint32_t>(value * base + digit);
   }
@@ -122,10 +127,11 @@ int HString::FindNoCase(const char* pattern) const {
 
 char* HString::HStrStrNoCase(const char* text, const char* pattern) {
   if (text == nullptr || pattern == nullptr) return nullptr;
-  const char* end = text + std::strlen(text);
-  const char* match = std::search(text, end, pattern, pattern + std::strlen(pattern),
-                                  [](char a, char b) { return ToUpper(a) == ToUpper(b); });
-  return match != end || *pattern == '\0' ? const_cast<char*>(match) : nullptr;
+  // Both texts may come from a device. Unlike a search that folds as it goes, strstr stays linear.
+  const std::string upperText = ToUpper(text);
+  const int index =
+      IndexIn(upperText.c_str(), std::strstr(upperText.c_str(), ToUpper(pattern).c_str()));
+  return index >= 0 ? const_cast<char*>(text) + index : nullptr;
 }
 
 HString HString::Mid(int start, int end) const {

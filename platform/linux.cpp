@@ -90,6 +90,12 @@ bool ConnectTo(const Handle& socket, const addrinfo& peer, const Patience& patie
          getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
 }
 
+long SecondsWestAt(std::time_t time) {
+  std::tm local{};
+  localtime_r(&time, &local);
+  return -local.tm_gmtoff;
+}
+
 bool IsAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](unsigned char byte) { return byte < 0x80; });
 }
@@ -167,16 +173,20 @@ void Interrupt::Sleep(Clock::duration duration) const {
 
 int SecondsWestOfUtc() {
   static const int seconds = [] {
+    constexpr std::time_t kHalfAYearSeconds = 182L * 24 * 3600;
     tzset();
-    return static_cast<int>(timezone);
+    const long nominal = timezone;
+    // Some zones call their summer time the standard, and save a negative hour in winter.
+    const std::time_t now = std::time(nullptr);
+    return static_cast<int>(
+        std::max({nominal, SecondsWestAt(now), SecondsWestAt(now + kHalfAYearSeconds)}));
   }();
   return seconds;
 }
 
 bool IsDaylightSavingTime() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  return localtime_r(&now, &local) != nullptr && local.tm_isdst > 0;
+  const int standard = SecondsWestOfUtc();
+  return SecondsWestAt(std::time(nullptr)) < standard;
 }
 
 std::int64_t UtcToSeconds(std::tm fields) { return timegm(&fields); }
@@ -248,9 +258,15 @@ std::optional<Ipv4Address> ResolveIpv4(const char* host) {
 bool StreamSocket::Connect(const char* host, int port, const Patience& patience) {
   if (port <= 0 || port > UINT16_MAX) return false;
   const AddressList list = Resolve(host, std::to_string(port).c_str(), AF_UNSPEC);
-  for (const addrinfo* peer = list.get(); peer != nullptr; peer = peer->ai_next) {
+  int untried = 0;
+  for (const addrinfo* peer = list.get(); peer != nullptr; peer = peer->ai_next) ++untried;
+
+  for (const addrinfo* peer = list.get(); untried > 0; peer = peer->ai_next, --untried) {
+    // Each address of a name gets its share of the time, so that a dead one cannot hide the rest.
+    const Deadline now = Clock::now();
+    const Patience share{now + (patience.deadline - now) / untried, patience.interrupt};
     if (handle.Reset(socket(peer->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) &&
-        SetOption(handle, IPPROTO_TCP, TCP_NODELAY, 1) && ConnectTo(handle, *peer, patience)) {
+        SetOption(handle, IPPROTO_TCP, TCP_NODELAY, 1) && ConnectTo(handle, *peer, share)) {
       return true;
     }
   }

@@ -78,7 +78,8 @@ bool OnvifDeviceScan::ThreadMainLoop() {
     Report(api, info, false, OnvifScanFound);
     scanList.Add(info, -1);
   }
-  if (IsRunning()) Report(api, {}, false, OnvifScanFinished);
+  OnvifDeviceInfo none;
+  if (IsRunning()) Report(api, none, false, OnvifScanFinished);
   return true;
 }
 
@@ -119,7 +120,7 @@ bool OnvifDeviceScan::ManualScan(const HString& host, int port, const HString& u
   return true;
 }
 
-void OnvifDeviceScan::Report(OnvifAPI& api, const OnvifDeviceInfo& info, bool manual,
+void OnvifDeviceScan::Report(OnvifAPI& api, OnvifDeviceInfo& info, bool manual,
                              OnvifScanResult result) {
   const auto reportTexts = [&](auto callback, auto... interfaceArguments) {
     callback(userData, info.host.GetString(),
@@ -128,10 +129,7 @@ void OnvifDeviceScan::Report(OnvifAPI& api, const OnvifDeviceInfo& info, bool ma
              info.serialNumber.GetString(), info.manufacturer.GetString(),
              info.firmwareVersion.GetString(), manual, result, interfaceArguments...);
   };
-  if (infoCallback != nullptr) {
-    OnvifDeviceInfo hostsCopy = info;
-    infoCallback(userData, hostsCopy, manual, result);
-  }
+  if (infoCallback != nullptr) infoCallback(userData, info, manual, result);
   if (scanCallback != nullptr) reportTexts(scanCallback);
   if (nicCallback != nullptr) {
     reportTexts(nicCallback, info.nic.GetString(), api.Discovery()->GetCurrentNICIndex(),

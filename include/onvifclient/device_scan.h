@@ -95,7 +95,7 @@ class ONVIF_API OnvifDeviceScan : public HThread {
   bool ProcAutoScan(OnvifAPI& api);
 
  private:
-  void Report(OnvifAPI& api, const OnvifDeviceInfo& info, bool manual, OnvifScanResult result);
+  void Report(OnvifAPI& api, OnvifDeviceInfo& info, bool manual, OnvifScanResult result);
 
   std::int32_t scanWindow = 5000;  // Milliseconds.
   void* userData;

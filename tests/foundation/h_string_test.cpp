@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/german_locale.h"
+#include "tests/support/waiting.h"
 
 namespace {
 
@@ -72,6 +73,12 @@ TEST(HString, FindNoCaseFoldsOnlyAsciiLetters) {
   EXPECT_EQ(types.FindNoCase(HString()), -1);
   EXPECT_EQ(types.FindNoCase(nullptr), -1);
   EXPECT_EQ(HString().FindNoCase(""), -1);
+}
+
+TEST(HString, FindNoCaseDoesNotHangOnRepetitiveTexts) {
+  const HString pattern((std::string(100'000, 'A') + "B").c_str());
+  const HString text((std::string(300'000, 'a') + "b").c_str());
+  EXPECT_LT(SecondsTakenBy([&] { EXPECT_EQ(text.FindNoCase(pattern), 200'000); }), 20);
 }
 
 TEST(HString, MidTakesARangeAndNeverReadsOutsideTheText) {

@@ -65,6 +65,7 @@ TEST(HTimeDeathTest, NowCarriesTheLocalOffsets) {
     std::_Exit(std::abs(now.seconds - std::time(nullptr)) <= 5 ? 0 : 1);
   };
   const testing::ExitedWithCode current(0);
+  EXPECT_EXIT(showNowIn("AAA-1BBB0,0/-24,J365/48"), current, "\\(0 0\\)");  // Saves minus an hour.
   EXPECT_EXIT(showNowIn("AAA-5:30"), current, "\\(22 0\\)");
   EXPECT_EXIT(showNowIn("AAA5BBB,0/-24,J365/48"), current, "\\(-20 4\\)");   // Always summer.
   EXPECT_EXIT(showNowIn("AAA-1BBB,J1/2,J1/3:00:01"), current, "\\(4 0\\)");  // Summer for a second.

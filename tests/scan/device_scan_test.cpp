@@ -48,7 +48,6 @@ class Host {
     OnTexts(self, text(info.host), info.port, text(info.xAddr), text(info.userName),
             text(info.password), text(info.model), text(info.serialNumber), text(info.manufacturer),
             text(info.firmwareVersion), manual, result);
-    info.Reset();  // The record is the host's to change.
   }
 
   static const char* Shown(const char* text) { return text != nullptr ? text : "null"; }
@@ -169,6 +168,12 @@ TEST_F(ManualScan, ADeviceThatAnswersIsFoundWhetherOrNotItAcceptsUs) {
                           "192.0.2.10|9|" + xAddr + "|operator|wrong|||||1|1||0|0|",
                           "|9||||||||1|2||0|0|"));
   EXPECT_THAT(listedAtReport, ElementsAre("192.0.2.10", "192.0.2.10"));
+
+  OnvifDeviceInfo copy = *host.Scanner().GetDeviceScanList()->GetAt(0);
+  copy.Reset();
+  EXPECT_EQ(copy.host + copy.password + copy.model + copy.firmwareVersion, "");
+  EXPECT_EQ(copy.port, -1);
+  EXPECT_EQ(host.Scanner().GetDeviceScanList()->GetAt(0)->model, "SIM-1");
 }
 
 TEST_F(ManualScan, EachReportCarriesItsOwnOutcomeBesideARunningPass) {
