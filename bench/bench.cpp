@@ -110,7 +110,7 @@ void CallAgainstGeneratedCall(benchmark::State& state, bool onOurTransport) {
   CompareQueryWith(state, site, 1.10, [&] {
     std::optional<onvifclient::Connection> connection;
     if (onOurTransport)
-      connection.emplace(*bare.Get(), onvifclient::Connection::Limits{10s, 30s, 5min}, nullptr);
+      connection.emplace(*bare.Get(), onvifclient::Connection::Limits{10s, 30s, 5min, 0s}, nullptr);
     _tds__GetDeviceInformation request{};
     _tds__GetDeviceInformationResponse identity{};
     soap_end(bare.Get());
@@ -203,6 +203,21 @@ void StoppingAPullPoint(benchmark::State& state) {
   MeasureStop(
       state, [&] { started += events.StartPullPointSubscription(nullptr, nullptr); },
       [&] { return site.camera.CountRequests("tev:PullMessages") == started; },
+      [&] { events.StopPullPointSubscription(); });
+}
+
+void StoppingAPullPointBetweenRetries(benchmark::State& state) {
+  constexpr int kAttemptsUpToTheLongestPause = 9;
+  Site site;
+  site.camera.On("*", Behaviour::Fault());
+  OnvifEvents& events = *site.api.Events();
+  MeasureStop(
+      state, [&] { events.StartPullPointSubscription(nullptr, nullptr); },
+      [&] {
+        std::this_thread::sleep_for(100ms);
+        return site.camera.CountRequests("tev:CreatePullPointSubscription") >=
+               kAttemptsUpToTheLongestPause;
+      },
       [&] { events.StopPullPointSubscription(); });
 }
 
@@ -336,6 +351,7 @@ int main(int argc, char** argv) {
   AddRepeated("stopping the listener", StoppingTheListener);
   AddRepeated("stopping a scan", StoppingAScan);
   AddRepeated("stopping a waiting pull point", StoppingAPullPoint);
+  AddOnce("stopping a pull point between retries", StoppingAPullPointBetweenRetries);
   AddOnce("automatic scan / its 5 s window", AutomaticScan);
   AddOnce("resident memory of a bound instance", ResidentInstance);
   AddOnce("memory growth over 20,000 requests", GrowthOverRequests);

@@ -92,6 +92,10 @@ endforeach()
 rewrite(onvif "\nint __[A-Za-z0-9_]+\\([^;]*;" "")
 rewrite(onvif "\nwanted " "\nint ")
 rewrite(onvif "(/EventPortType/GetServiceCapabilities)Request" "\\1")
+# An encoder setting that the caller leaves out is to be absent, not an empty element.
+foreach(setting Resolution Multicast)
+  rewrite(onvif "(\nstruct tt__VideoEncoderConfiguration\n[^}]* ${setting} +)1;" "\\10;")
+endforeach()
 file(WRITE "${STAGE_DIR}/onvif.h" "${onvif}")
 
 run("${SOAPCPP2}" -2 -c -C -L -w -x "-I.:${GSOAP_DIR}/import:${GSOAP_DIR}" -d "${OUTPUT_DIR}" onvif.h)

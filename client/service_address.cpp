@@ -25,14 +25,22 @@ std::string_view Authority(std::string_view text) {
   return FirstWord(text.substr(0, text.find('/')));
 }
 
+// The runtime takes all that comes before an '@' for a login, even when that stands in the path,
+// and would send the request to whatever host follows it.
+std::string EscapePath(std::string_view address) {
+  std::string escaped(address);
+  std::size_t at = escaped.find_first_of("/?", escaped.find("//") + 2);
+  while ((at = escaped.find('@', at)) != kNowhere) escaped.replace(at, 1, "%40");
+  return escaped;
+}
+
 bool IsUsable(std::string_view address) {
   const HString start = Copy(address.substr(0, sizeof "https://"));
   if (start.FindNoCase("http://") != 0 && start.FindNoCase("https://") != 0) return false;
 
-  // The runtime takes all that comes before an '@' for a login, wherever that stands.
-  const std::size_t at = address.find('@');
-  const std::string_view host = at == kNowhere ? Authority(address) : address.substr(at + 1);
-  return host.find_first_not_of("/:?") == 0 && host.substr(0, 2) != "[]" &&
+  std::string_view host = Authority(address);
+  if (const std::size_t login = host.find('@'); login != kNowhere) host.remove_prefix(login + 1);
+  return host.find_first_not_of(":?") == 0 && host.substr(0, 2) != "[]" &&
          address.size() <= kMaxAddressLength;
 }
 
@@ -48,9 +56,10 @@ HostAndPort SplitServiceAddress(std::string_view text) {
 std::string UsableAddresses(std::string_view text) {
   std::string usable;
   while (!text.empty()) {
-    const std::string_view address = FirstWord(text);
+    const std::string_view word = FirstWord(text);
+    const std::string address = EscapePath(word.substr(0, kMaxAddressLength + 1));
     if (IsUsable(address)) usable.append(usable.empty() ? "" : " ").append(address);
-    text.remove_prefix(std::min(address.size() + 1, text.size()));
+    text.remove_prefix(std::min(word.size() + 1, text.size()));
   }
   return usable;
 }

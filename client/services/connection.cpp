@@ -28,12 +28,7 @@ bool IsCertifiedFor(const SSL* tls, const char* host) {
 }  // namespace
 
 Connection::Connection(soap& context, const Limits& limits, const platform::Interrupt* interrupt)
-    : context(context),
-      idleHooks(HooksOf(this)),
-      silenceLimit(limits.silence),
-      connectDeadline(platform::Clock::now() + limits.connect),
-      finalDeadline(platform::Clock::now() + limits.total),
-      interrupt(interrupt) {
+    : context(context), idleHooks(HooksOf(this)), limits(limits), interrupt(interrupt) {
   SwapHooks();
 }
 
@@ -70,11 +65,15 @@ void Connection::SwapHooks() {
 }
 
 platform::Patience Connection::WhileNotSilent() const {
-  return {std::min(platform::Clock::now() + silenceLimit, finalDeadline), interrupt};
+  const platform::Deadline usual =
+      std::min(platform::Clock::now() + limits.silence, start + limits.total);
+  return {replyAwaited ? usual + limits.replyWait : usual, interrupt};
 }
 
 int Connection::Open(const char* endpoint, const char* host, int port) {
-  if (!socket.Connect(host, port, {connectDeadline, interrupt})) return SOAP_TCP_ERROR;
+  // After this error, and no other, the runtime goes on to the next address.
+  if (!socket.Connect(host, port, {platform::Clock::now() + limits.connect, interrupt}))
+    return SOAP_TCP_ERROR;
   if (soap_tag_cmp(endpoint, "https:*") != 0 || StartTls(host, port)) return SOAP_OK;
   ended = true;
   return SOAP_SSL_ERROR;

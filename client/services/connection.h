@@ -17,9 +17,10 @@ namespace onvifclient {
 class Connection {
  public:
   struct Limits {
-    std::chrono::milliseconds connect;
+    std::chrono::milliseconds connect;  // For each address that is tried.
     std::chrono::milliseconds silence;
-    std::chrono::milliseconds total;  // Ends a reply that trickles in for ever.
+    std::chrono::milliseconds total;      // Ends a reply that trickles in for ever.
+    std::chrono::milliseconds replyWait;  // Added to both of these once the request is out.
   };
 
   // Serves `context` until it is destroyed. `interrupt` may be null.
@@ -54,9 +55,8 @@ class Connection {
 
   soap& context;
   Hooks idleHooks;  // Ours before and after, and the runtime's own in between.
-  const std::chrono::milliseconds silenceLimit;
-  const platform::Deadline connectDeadline;
-  const platform::Deadline finalDeadline;
+  const Limits limits;
+  const platform::Clock::time_point start = platform::Clock::now();
   const platform::Interrupt* const interrupt;
   platform::StreamSocket socket;
   std::unique_ptr<SSL, decltype(&SSL_free)> tls{nullptr, SSL_free};

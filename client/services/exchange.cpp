@@ -10,7 +10,7 @@
 namespace onvifclient {
 namespace {
 
-constexpr std::chrono::seconds kConnectLimit{10};
+constexpr std::chrono::milliseconds kConnectLimit = std::chrono::seconds(10);
 constexpr std::chrono::seconds kSilenceLimit{30};
 constexpr std::chrono::minutes kTotalLimit{5};
 
@@ -77,7 +77,8 @@ Exchange::Outcome Exchange::Run(const std::function<int()>& call) {
   if (!Begin()) return {kNotSent, false};
   if (const int error = BuildHeader()) return {error, false};
 
-  Connection connection(*context, {kConnectLimit, kSilenceLimit + wait, kTotalLimit + wait},
+  const auto addressCount = std::count(address.begin(), address.end(), ' ') + 1;
+  Connection connection(*context, {kConnectLimit / addressCount, kSilenceLimit, kTotalLimit, wait},
                         interrupt);
   const int code = call();
   return {code, code != SOAP_OK && connection.ReplyAwaited()};

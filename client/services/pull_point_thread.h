@@ -7,8 +7,8 @@
 #include "onvifclient/events.h"
 #include "onvifclient/h_thread.h"
 
-// Keeps a pull-point subscription at the device and hands its notifications to the host. Every wait
-// of this thread heeds the stop request of HThread, so Terminate() never waits for the device.
+// Keeps a pull-point subscription at the device and hands its notifications to the host. Its
+// requests and pauses heed the stop request of HThread, so Terminate() never waits for the device.
 class OnvifPullPointThread final : public HThread {
  public:
   OnvifPullPointThread(OnvifAPI* api, void* hostContext, OnvifPullPointCallback callback);

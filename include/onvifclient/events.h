@@ -36,10 +36,14 @@ class ONVIF_API OnvifEvents {
   // Starts a thread, in place of an earlier one, that pulls notifications and hands them to
   // `callback`. It subscribes anew after any failure, and ends by itself only when there is no
   // events address. True when the thread was started.
+  //
+  // The thread counts as an operation under way: stop it before binding the instance again or
+  // reading the device's clock, and do not replace the capabilities just as it starts.
   virtual bool StartPullPointSubscription(void* context, OnvifPullPointCallback callback);
 
-  // Returns once the thread has ended, without waiting for the device. False when there is none.
-  // Start and stop are called from one thread at a time.
+  // Returns once the thread has ended. It does not wait for the device, only for the callback and
+  // for the lookup of a host name. False when there is no thread. Start and stop are called from
+  // one thread at a time.
   virtual bool StopPullPointSubscription();
 
   // Leaves the pull point running.

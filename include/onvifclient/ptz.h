@@ -10,6 +10,7 @@ struct OnvifPTZSoapSet;
 //
 // A reply in the caller's record is valid until the next operation other than GetNode() and
 // GetConfigurations(). The operations without a response record tell only whether they succeeded.
+// Only ContinuousMove() tests its profile token; the others send an empty one for null.
 class ONVIF_API OnvifPTZ {
  public:
   OnvifPTZ();

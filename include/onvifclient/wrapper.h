@@ -1,14 +1,18 @@
 // What all service wrappers have in common, and the three that have nothing else.
 //
 // An operation sends one request and waits for the reply. The operations of one wrapper run one at
-// a time; those of different wrappers run in parallel. A bool result is true when the device
-// answered without a fault. An int result is 0 in that case, -1 when nothing could be sent, and
-// otherwise the SOAP runtime's error code. Nothing is sent without the service's address, or when
-// the request record is null. Given a null response record, an operation sends its request and
-// reads no reply, unless it says otherwise.
+// a time; those of different wrappers run in parallel. Nothing is sent without the service's
+// address, or when the request record is null. Given a null response record, an operation sends its
+// request and reads no reply, unless it says otherwise.
+//
+// A bool result is true when the device answered without a fault. An int result is 0 in that case,
+// and otherwise the SOAP runtime's error code. -1 is both the result when there was nothing to send
+// and the code for a reply that never came, so it does not prove that the device is unchanged.
 //
 // What a reply points to belongs to the wrapper. Each operation says how long that lives; it never
 // outlives ResetInternal(). A request may point into the very reply that it is about to release.
+// The `__any` texts of a reply lack the namespace declarations of the elements around them, so
+// empty those before sending such a record back.
 //
 // The GetSaved... accessors read kept replies. They return null or 0 when there is nothing to read
 // or the index is out of range. They take no lock: do not use them, or what they returned, while

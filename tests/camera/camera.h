@@ -66,7 +66,7 @@ class Camera {
   // Returns the datagrams that answer a probe with the given message identifier.
   using ProbeHandler = std::function<std::vector<std::string>(const std::string& messageId)>;
 
-  explicit Camera(CameraSettings settings = {});
+  explicit Camera(CameraSettings given = {});
   ~Camera();
 
   const CameraSettings& Settings() const { return settings; }

@@ -74,7 +74,8 @@ std::string OutlineOf(xmlNode* node, const std::string& ownPrefix) {
         (PrefixOf(child) == ownPrefix ? "" : PrefixOf(child)) + View(child->name);
     const std::string content = OutlineOf(child, ownPrefix);
     const bool onlyText = child->properties == nullptr && xmlFirstElementChild(child) == nullptr;
-    add(name + (onlyText ? "=" + content : "(" + content + ")"));
+    add(name + (onlyText ? "=" : "("));
+    outline.append(content).append(onlyText ? "" : ")");
   }
   return outline;
 }

@@ -27,6 +27,7 @@ TEST_F(SharedInfo, SplitsTheServiceAddressOfAnAddedDevice) {
                {"http://[2001:db8::7]", "[2001:db8::7]", 80},
                {"cam:8080/onvif", "cam", 8080},
                {"a-scheme-that-is-long://cam/", "a-scheme-that-is-long", 0},
+               {"/onvif", "", 80},
                {"", "", 80}};
   for (const auto& c : cases) {
     OnvifSharedInfo info;

@@ -1,3 +1,5 @@
+#include <sys/socket.h>
+
 #include "tests/support/fixtures.h"
 
 namespace {
@@ -129,6 +131,32 @@ TEST_F(DiscoveryPass, ListsAThousandCamerasThatAnswerAtOnce) {
   const Answers addresses = AnswerAsACrowd(camera, 1000);
   RunPass(2);
   EXPECT_EQ(Listed(api), addresses);
+}
+
+TEST_F(DiscoveryPass, HoldsMoreAnswersThanAnOrdinarySocketWhileItIsBusy) {
+  // An instance that keeps the discovery thread from reading for a while.
+  struct Busy : OnvifAPI {
+    OnvifSharedInfo* SharedInfo() override {
+      if (!stalled.exchange(true)) std::this_thread::sleep_for(1s);
+      return OnvifAPI::SharedInfo();
+    }
+    std::atomic<bool> stalled = false;
+  } busy;
+
+  // Even without privileges, a socket can get twice the usual buffer.
+  const std::string answer = ProbeMatches(Match({"urn:a", " never a duplicate"}));
+  const Socket ordinary = Socket::Udp("192.0.2.1", 9);
+  lan.OnCameraSide([&] {
+    for (int n = 0; n < 1000; ++n) Socket::Udp("192.0.2.11", 0).SendTo("192.0.2.1", 9, answer);
+  });
+  int usual = 0;
+  while (recv(ordinary.Descriptor(), nullptr, 0, MSG_DONTWAIT) >= 0) ++usual;
+  const int burst = usual * 3 / 2;
+
+  AnswerWith(Answers(burst, answer));
+  busy.Discovery()->StartDiscovery(1);
+  ASSERT_TRUE(Eventually([&] { return !busy.Discovery()->IsRunning(); }));
+  EXPECT_EQ(busy.SharedInfo()->GetDeviceListCount(), burst);
 }
 
 TEST_F(DiscoveryPass, AStopWakesTheReceiveAndTheInterfacesAheadAreProbedButNotRead) {

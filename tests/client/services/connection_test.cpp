@@ -17,7 +17,7 @@ TEST(Connection, EndsAReplyThatTricklesInForEver) {
   });
   {
     const onvifclient::SoapContext context;
-    const onvifclient::Connection connection(*context.Get(), {10s, 10s, 1s}, nullptr);
+    const onvifclient::Connection connection(*context.Get(), {10s, 10s, 1s, 0s}, nullptr);
     _tds__GetScopes request{};
     _tds__GetScopesResponse response{};
     const double seconds = SecondsTakenBy([&] {

@@ -1,5 +1,6 @@
 // The request path, seen through whichever operation shows a rule best.
 #include <csignal>
+#include <future>
 #include <sstream>
 
 #include "tests/support/fixtures.h"
@@ -40,12 +41,15 @@ TEST_F(RequestPath, AnAddressThatLeadsNowhereCountsAsNone) {
   EXPECT_EQ(udp.ReceiveFrom().text, "the first");
 }
 
-TEST_F(RequestPath, TriesTheAddressesOfAListInTurnAndKeepsLineBreaksOutOfTheHeader) {
-  Activate(api, "soap.udp://127.0.0.2:1 http://127.0.0.2:1/ " + camera.Url("/second\r\nForged:1"));
-  EXPECT_TRUE(api.Device()->GetServices());
-  const Request request = OnlyRequest(camera);
-  EXPECT_EQ(request.path, "/second");
-  EXPECT_THAT(request.text, Not(HasSubstr("Forged")));
+TEST_F(RequestPath, APathCannotForgeAHeaderOrRedirectTheRequest) {
+  for (const auto& [path, sent] :
+       {std::pair("/a\r\nForged:1", "/a"), std::pair("/a@127.0.0.9/?b@", "/a%40127.0.0.9/?b%40")}) {
+    Activate(api, camera.Url(path));
+    EXPECT_TRUE(api.Device()->GetServices());
+    const Request request = OnlyRequest(camera);
+    EXPECT_EQ(request.path, sent);
+    EXPECT_THAT(request.text, Not(HasSubstr("Forged")));
+  }
 }
 
 TEST_F(RequestPath, AFailureLeavesNoHalfReadRecordAndTheNextRequestWorks) {
@@ -156,37 +160,54 @@ TEST_F(Tls, APeerThatHangsUpRaisesNoSignalWithOrWithoutIt) {
   EXPECT_EQ(std::signal(SIGPIPE, SIG_DFL), SIG_DFL);
 }
 
-TEST_F(TimeOut, AConnectionThatIsNotMadeFailsAfterTenSeconds) {
+TEST_F(TimeOut, TheAddressesOfAListShareTenSecondsToConnect) {
   RunCommand("ip neighbour add 192.0.2.99 lladdr 02:00:00:00:00:99 dev first");
+  const std::string dead = "http://192.0.2.99/ ";
   OnvifAPI api;
-  Activate(api, "http://192.0.2.99/");
+  Activate(api, dead + dead + dead);
   const double seconds = SecondsTakenBy([&] { EXPECT_FALSE(api.Device()->GetCapabilities()); });
-  EXPECT_GE(seconds, 10);
+  EXPECT_GE(seconds, 9.9);
   EXPECT_LT(seconds, 29);
+
+  Activate(api, "soap.udp://192.0.2.10:1 http://192.0.2.10:1/ " + dead + camera.Url("/last"));
+  EXPECT_TRUE(api.Device()->GetCapabilities());
+  EXPECT_EQ(OnlyRequest(camera).path, "/last");
 }
 
-TEST_F(TimeOut, ASilentDeviceFailsAfterThirtySecondsUnlessAskedToWait) {
-  const Socket neverAccepts = Socket::Listening("127.0.0.2", 8443);
-  camera.On("trt:GetProfiles", Behaviour::Silence());
-  camera.On("tse:GetEventSearchResults", Behaviour::Answer("", 33s));
-  OnvifAPI api;
-  OnvifAPI inHandshake;
-  ASSERT_TRUE(Bind(api, camera.Settings()));
-  Activate(inHandshake, "https://127.0.0.2:8443/");
-
-  const auto expectTimeOut = [](const std::function<bool()>& operation) {
-    const double seconds = SecondsTakenBy([&] { EXPECT_FALSE(operation()); });
-    EXPECT_GE(seconds, 30);
-    EXPECT_LT(seconds, 59);
+TEST_F(TimeOut, ASilentDeviceFailsAfterThirtySeconds) {
+  const Socket neverShakesHands = Socket::Listening("127.0.0.2", 8443);
+  camera.On("*", Behaviour::Silence());
+  const auto expectTimeOut = [](const std::string& address) {
+    OnvifAPI api;
+    Activate(api, address);
+    const double seconds = SecondsTakenBy([&] { EXPECT_FALSE(api.Device()->GetCapabilities()); });
+    EXPECT_GE(seconds, 30) << address;
+    EXPECT_LT(seconds, 59) << address;
   };
-  std::thread reply(expectTimeOut, [&] { return api.Media()->GetProfiles(); });
-  std::thread handshake(expectTimeOut, [&] { return inHandshake.Device()->GetCapabilities(); });
-  LONG64 waitMs = 30'000;
-  _tse__GetEventSearchResults request{Text("search"), nullptr, nullptr, &waitMs};
-  _tse__GetEventSearchResultsResponse results{};
-  EXPECT_TRUE(api.Search()->GetEvents(&request, &results));
-  reply.join();
+  std::thread handshake(expectTimeOut, "https://127.0.0.2:8443/");
+  expectTimeOut(camera.Url("/"));
   handshake.join();
+}
+
+template <typename Request, typename Response>
+std::future<bool> AskForResults(OnvifAPI& api, bool (OnvifSearch::*get)(Request*, Response*)) {
+  return std::async(std::launch::async, [&api, get] {
+    LONG64 waitMs = 30'000;
+    Request request{Text("search"), nullptr, nullptr, &waitMs};
+    Response results{};
+    return std::invoke(get, api.Search(), &request, &results);
+  });
+}
+
+TEST_F(TimeOut, SearchResultsMayTakeLongerByTheirWaitTime) {
+  OnvifAPI instances[4];
+  for (OnvifAPI& api : instances) ASSERT_TRUE(Bind(api, camera.Settings()));
+  camera.On("*", Behaviour::Answer("", 33s));
+  std::future<bool> results[] = {AskForResults(instances[0], &OnvifSearch::GetRecording),
+                                 AskForResults(instances[1], &OnvifSearch::GetEvents),
+                                 AskForResults(instances[2], &OnvifSearch::GetPTZPosition),
+                                 AskForResults(instances[3], &OnvifSearch::GetMetaData)};
+  for (std::future<bool>& result : results) EXPECT_TRUE(result.get());
 }
 
 }  // namespace

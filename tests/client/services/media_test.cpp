@@ -79,6 +79,14 @@ TEST_F(Media, Operations) {
       });
 }
 
+TEST_F(Media, TheRebuiltEncoderLacksWhatItsArgumentLacks) {
+  tt__VideoEncoderConfiguration nothing{};
+  ASSERT_TRUE(media.GetProfiles());
+  EXPECT_EQ(media.SetVideoEncoderConfiguration({&nothing, xsd__boolean__false_}), 0);
+  EXPECT_THAT(camera.TakeRequests().back().Body(),
+              HasSubstr("H264 tt:Quality=0 tt:SessionTimeout=PT0S)"));
+}
+
 TEST_F(Media, KeepsEverythingUntilTheNextGetProfiles) {
   camera.Answer("trt:GetVideoEncoderConfigurationOptions", kOptions);
   camera.Answer("trt:GetMetadataConfigurations", kMetadata);

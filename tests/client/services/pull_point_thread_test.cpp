@@ -151,8 +151,9 @@ TEST_F(PullPoint, BacksOffWhileFailuresFollowEachOtherAndResumes) {
     Stop();
     camera.On(refused, Behaviour::Fault());
     camera.TakeRequests();
-    // The pauses before the tenth attempt are 0, 10, 20, ... 640 and 1000 ms.
-    EXPECT_GE(SecondsTakenBy([&] { Start(), AwaitRequests(kCreate, 10); }), 2.27) << refused;
+    // The pauses before the 14th attempt are 0, 10, 20, ... 640 ms and then five of a second.
+    // Doubling on and on, they would outlast the wait.
+    EXPECT_GE(SecondsTakenBy([&] { Start(), AwaitRequests(kCreate, 14); }), 6.27) << refused;
     camera.Behave();
   }
   camera.Publish("<tt:Back/>");
