@@ -100,7 +100,19 @@ file(WRITE "${STAGE_DIR}/onvif.h" "${onvif}")
 
 run("${SOAPCPP2}" -2 -c -C -L -w -x "-I.:${GSOAP_DIR}/import:${GSOAP_DIR}" -d "${OUTPUT_DIR}" onvif.h)
 
+file(READ "${OUTPUT_DIR}/soapH.h" declarations)
+file(READ "${OUTPUT_DIR}/soapC.c" serializers)
+
 # We compile the output as C++, but the runtime looks these hooks up by their C names.
-file(READ "${OUTPUT_DIR}/soapH.h" serializers)
-rewrite(serializers "\n(SOAP_FMAC3 [^\n]* soap_(mark|put|get|dup|del)element\\()" "\nextern \"C\" \\1")
-file(WRITE "${OUTPUT_DIR}/soapH.h" "${serializers}")
+rewrite(declarations "\n(SOAP_FMAC3 [^\n]* soap_(mark|put|get|dup|del)element\\()" "\nextern \"C\" \\1")
+
+# Qualified names grow as they are read, so they get a length limit, and a pattern by which the
+# library's message guard checks the result.
+set(unlimited "0, -1, NULL\\)")
+set(limited "0, 1024, \"QName\")")
+rewrite(declarations "(soap_s2QName\\([^\n]*, )${unlimited}" "\\1${limited}")
+rewrite(serializers "(soap_s2QName\\([^\n]*, )${unlimited}" "\\1${limited}")
+rewrite(serializers "(SOAP_TYPE__QName, 2, )${unlimited}" "\\1${limited}")
+
+file(WRITE "${OUTPUT_DIR}/soapH.h" "${declarations}")
+file(WRITE "${OUTPUT_DIR}/soapC.c" "${serializers}")

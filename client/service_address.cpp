@@ -39,7 +39,11 @@ bool IsUsable(std::string_view address) {
   if (start.FindNoCase("http://") != 0 && start.FindNoCase("https://") != 0) return false;
 
   std::string_view host = Authority(address);
-  if (const std::size_t login = host.find('@'); login != kNowhere) host.remove_prefix(login + 1);
+  if (const std::size_t at = host.find('@'); at != kNowhere) {
+    // The runtime reads past the end of the address when a quote or an escape swallows the '@'.
+    if (host.find('"') < at || host.find('%', at < 2 ? 0 : at - 2) < at) return false;
+    host.remove_prefix(at + 1);
+  }
   return host.find_first_not_of(":?") == 0 && host.substr(0, 2) != "[]" &&
          address.size() <= kMaxAddressLength;
 }

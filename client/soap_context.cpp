@@ -3,28 +3,16 @@
 #include <mutex>
 #include <utility>
 
+#include "client/soap_plugin.h"
 #include "foundation/h_memory.h"
 
 namespace onvifclient {
 namespace {
 
-// Text is UTF-8 in both directions. A message is a tree: no device may tie its records into cycles.
+// Text is UTF-8 in both directions, and records are written and read as plain trees.
 constexpr soap_mode kMode = SOAP_C_UTFSTRING | SOAP_XML_TREE;
 
-// The readers recurse on the caller's stack and allocate from the host's heap, and the runtime's
-// own limits of 10,000 levels and 2 GiB would let a device exhaust either.
-constexpr unsigned kMaxNesting = 100;
-constexpr ULONG64 kMaxMessageBytes = 16 << 20;
-
-// A context finds its owner through a plugin of this name.
 constexpr char kOwnerPlugin[] = "onvifclient-owner";
-
-int RegisterOwner(soap* /*context*/, soap_plugin* plugin, void* owner) {
-  plugin->id = kOwnerPlugin;
-  plugin->data = owner;
-  plugin->fdelete = [](soap*, soap_plugin*) {};
-  return SOAP_OK;
-}
 
 }  // namespace
 
@@ -50,13 +38,9 @@ soap* SoapContext::Create() {
 
   soap* created = soap_new2(kMode, kMode | SOAP_IO_BUFFER);
   if (created == nullptr) return nullptr;
-  if (soap_register_plugin_arg(created, RegisterOwner, this) != SOAP_OK) {
-    soap_free(created);
-    return nullptr;
-  }
-  created->maxlevel = kMaxNesting;
-  created->recv_maxlength = kMaxMessageBytes;
-  return created;
+  if (AttachToContext(*created, kOwnerPlugin, this) && guard.Protect(*created)) return created;
+  soap_free(created);
+  return nullptr;
 }
 
 void SoapContext::Free() {

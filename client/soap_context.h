@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "client/message_guard.h"
 #include "onvifclient/soapStub.h"
 
 namespace onvifclient {
@@ -38,6 +39,7 @@ class SoapContext {
   void EmptyKeptRecords();
 
   std::vector<KeptRecord> kept;
+  MessageGuard guard;
   soap* context;
 };
 

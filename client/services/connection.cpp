@@ -35,9 +35,6 @@ Connection::Connection(soap& context, const Limits& limits, const platform::Inte
 Connection::~Connection() {
   EndTls();
   SwapHooks();
-  // The runtime stores these from a reply's HTTP header and would send them with the next request,
-  // the origin even after it has freed it.
-  context.origin = context.bearer = context.userid = context.passwd = nullptr;
 }
 
 Connection::Hooks Connection::HooksOf(Connection* connection) {
@@ -52,7 +49,6 @@ Connection::Hooks Connection::HooksOf(Connection* connection) {
       [](soap* context, char* buffer, std::size_t size) {
         return Of(context).Receive(buffer, size);
       },
-      [](soap*) { return SOAP_OK; },
   };
 }
 
@@ -61,7 +57,6 @@ void Connection::SwapHooks() {
   std::swap(context.fconnect, idleHooks.connect);
   std::swap(context.fsend, idleHooks.send);
   std::swap(context.frecv, idleHooks.receive);
-  std::swap(context.fclose, idleHooks.close);
 }
 
 platform::Patience Connection::WhileNotSilent() const {
@@ -140,7 +135,6 @@ bool Connection::StartTls(const char* host, int port) {
   BIO_set_data(bio, this);
   SSL_set_bio(tls.get(), bio, bio);
   SSL_set_tlsext_host_name(tls.get(), host);
-  context.ssl = tls.get();  // By this the runtime knows that it may send secure cookies.
 
   // Every request has a connection of its own, and a full handshake is slow on a camera.
   if (std::strcmp(context.session_host, host) == 0 && context.session_port == port) {
@@ -155,8 +149,7 @@ void Connection::EndTls() {
   if (!tls) return;
   SSL_SESSION_free(std::exchange(context.session, ended ? nullptr : SSL_get1_session(tls.get())));
   if (!ended) SSL_shutdown(tls.get());  // Only says goodbye; it does not wait for the answer.
-  context.ssl = nullptr;
-  ERR_clear_error();  // The queue belongs to the thread, and so to the host.
+  ERR_clear_error();                    // The queue belongs to the thread, and so to the host.
 }
 
 }  // namespace onvifclient

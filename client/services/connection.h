@@ -38,7 +38,6 @@ class Connection {
     decltype(soap::fconnect) connect;
     decltype(soap::fsend) send;
     decltype(soap::frecv) receive;
-    decltype(soap::fclose) close;
   };
 
   static Hooks HooksOf(Connection* connection);

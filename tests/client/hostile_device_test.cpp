@@ -1,5 +1,7 @@
 // Feeds the library damaged copies of valid messages. The sanitizer builds judge what that does to
 // memory; here it must only come back, and work afterwards.
+#include <sys/resource.h>
+
 #include <climits>
 #include <random>
 
@@ -8,11 +10,20 @@
 namespace {
 
 constexpr int kMutantsPerMessage = 300;
+const std::string kEncoding = " xmlns:e='http://www.w3.org/2003/05/soap-encoding' ";
 
 std::string Repeat(const std::string& text, int count) {
   std::string repeated;
   while (count-- > 0) repeated += text;
   return repeated;
+}
+
+// Returns attributes named `name` and a number.
+std::string Attributes(const std::string& name, int count, const std::string& value) {
+  std::string text;
+  while (count-- > 0)
+    text.append(" " + name).append(std::to_string(count)).append("='" + value + "'");
+  return text;
 }
 
 class Mutator {
@@ -64,7 +75,8 @@ class Mutator {
       case 6:
         text.insert(
             nameEnd,
-            OneOf({" id='a'", " href='#a'", " s:mustUnderstand='true'", " xmlns:tt='urn:other'",
+            OneOf({" id='a'", " href='#a'", kEncoding + "e:id='a'", kEncoding + "e:ref='a'",
+                   " s:mustUnderstand='true'", " xmlns:tt='urn:other'",
                    " " + Repeat("a", bulk) + "='1'",
                    " xmlns:i='http://www.w3.org/2001/XMLSchema-instance' i:nil='true'",
                    " xmlns:i='http://www.w3.org/2001/XMLSchema-instance' i:type='tt:Profile'"}));
@@ -108,6 +120,72 @@ class HostileDevice : public LanTest {
   std::atomic<int> callbacks = 0;
   OnvifAPI api;
 };
+
+TEST_F(HostileDevice, AMessageThatWouldExhaustTheHostIsNotRead) {
+  const auto reply = [](const std::string& content) {
+    return "HTTP/1.1 200 OK\r\n\r\n" +
+           Envelope(Element("tds:SetNetworkDefaultGatewayResponse", content));
+  };
+  const auto fault = [](const std::string& code) {
+    return HttpReply(Envelope(Element("s:Fault", Element("s:Code", code))), "400 Bad Request");
+  };
+  const auto nested = [](int levels) {
+    return Repeat("<s:Subcode>", levels) + Repeat("</s:Subcode>", levels);
+  };
+  const auto names = [](int count) {
+    return "<s:Value xmlns:x='" + Repeat("u", 500) + "'>" + Repeat("x:a ", count) + "</s:Value>";
+  };
+  const struct {
+    std::string what, bearable, excessive;
+  } cases[] = {{"bytes", reply(std::string(1 << 20, ' ')), reply(std::string(17 << 20, ' '))},
+               {"elements", reply(Repeat("<a/>", 10'000)), reply(Repeat("<a/>", 300'000))},
+               {"attributes", reply("<a" + Attributes("n", 100, "") + "/>"),
+                reply("<a" + Attributes("n", 1'000'000, "") + "/>")},
+               {"namespace", reply("<a xmlns:x='" + Repeat("u", 200) + "'/>"),
+                reply("<a xmlns:x='" + Repeat("u", 1000) + "'/>")},
+               {"qualified names", fault(names(1)), fault(names(3))},
+               {"nesting", fault(nested(50)), fault(nested(200))},
+               {"announced length", reply(""),
+                "HTTP/1.1 401 No\r\nContent-Length: 10000000000000\r\n\r\nshort"}};
+  const auto isRead = [&](const std::string& bytes) {
+    _tds__SetNetworkDefaultGateway request{};
+    camera.On("*", Behaviour::Bytes(bytes));
+    const int code = api.Device()->SetNetworkDefaultGateway(&request);
+    return code == SOAP_OK || code == SOAP_FAULT || code == SOAP_SVR_FAULT;
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(isRead(c.excessive)) << c.what;
+    EXPECT_TRUE(isRead(c.bearable)) << c.what;
+  }
+}
+
+TEST_F(HostileDevice, AttributesDoNotMultiplyMemory) {
+  // Each value that outgrows its buffer could get one as large as the first.
+  camera.Answer("trt:GetProfiles", "<a" + Attributes("n", 300, "") + "/><a big='" +
+                                       Repeat("x", 4 << 20) + "'" +
+                                       Attributes("n", 300, Repeat("x", 300)) + "/>");
+  const auto peakKilobytes = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+  };
+  const long before = peakKilobytes();
+  EXPECT_TRUE(api.Media()->GetProfiles());
+  EXPECT_LT(peakKilobytes() - before, 600'000);
+}
+
+TEST_F(HostileDevice, ReferencesBetweenElementsAreNotFollowed) {
+  const std::string referring = Element("trt:Profiles", "<tt:Name" + kEncoding + "e:ref='x'/>");
+  camera.Answer("trt:GetProfiles",
+                referring + referring +
+                    Element("trt:Profiles", "<tt:Name" + kEncoding + "e:id='x'>a</tt:Name>"));
+  ASSERT_TRUE(api.Media()->GetProfiles());
+  EXPECT_STREQ(api.Media()->GetSavedProfile(0)->Name, "");
+
+  const std::string match = Element("wsd:ProbeMatch", "<wsd:XAddrs" + kEncoding + "e:ref='x'/>");
+  camera.OnProbe([match](auto&) { return std::vector{ProbeMatches(match + match)}; });
+  EXPECT_FALSE(api.Discovery()->ProbeDevice("192.0.2.10", nullptr));
+}
 
 TEST_F(HostileDevice, DamagedCapabilities) {
   const auto exchange = [&] {

@@ -1,0 +1,98 @@
+#include "client/message_guard.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "client/soap_plugin.h"
+
+namespace onvifclient {
+namespace {
+
+constexpr char kPlugin[] = "onvifclient-guard";
+
+// Each is far beyond what a working device sends.
+constexpr ULONG64 kMaxMessageBytes = 16 << 20;
+constexpr std::size_t kMaxElements = 200'000;
+constexpr unsigned kMaxNesting = 100;  // The readers recurse on the caller's stack.
+constexpr int kMaxNames = 512;  // Of attributes, and of prefixes: both are searched in lists.
+constexpr std::size_t kMaxNamespaceBytes = 512;
+constexpr std::size_t kMaxQualifiedNameBytes = 1024;
+constexpr std::size_t kMaxCookieBytes = 512;
+
+template <typename Node>
+bool IsTooLong(const Node* list) {
+  int length = 0;
+  for (; list != nullptr; list = list->next) ++length;
+  return length > kMaxNames;
+}
+
+// It also runs for each piece of input, since a single tag can hold a million names.
+int CheckNames(soap* context, const char* /*input*/ = nullptr, std::size_t /*size*/ = 0) {
+  return IsTooLong(context->attributes) || IsTooLong(context->nlist) ? SOAP_LENGTH : SOAP_OK;
+}
+
+// Each item of a list of qualified names grows by the length of its namespace. The generated
+// readers bound the text before that, and pass the result here under this pattern.
+int CheckQualifiedNames(soap* /*context*/, const char* pattern, const char* text) {
+  const bool tooLong =
+      std::strcmp(pattern, "QName") == 0 && std::strlen(text) > kMaxQualifiedNameBytes;
+  return tooLong ? SOAP_LENGTH : SOAP_OK;
+}
+
+}  // namespace
+
+bool MessageGuard::Protect(soap& context) {
+  if (!AttachToContext(context, kPlugin, this)) return false;
+  context.maxlevel = kMaxNesting;
+  context.recv_maxlength = kMaxMessageBytes;
+  parseHttpHeader = context.fparsehdr;
+  context.fparsehdr = FilterHttpHeader;
+  context.feltbegin = CheckElement;
+  context.fpreparerecv = CheckNames;
+  context.fsvalidate = CheckQualifiedNames;
+  context.fprepareinitrecv = [](soap* context) {
+    Of(context).elements = 0;
+    return SOAP_OK;
+  };
+  return true;
+}
+
+MessageGuard& MessageGuard::Of(soap* context) {
+  return *static_cast<MessageGuard*>(soap_lookup_plugin(context, kPlugin));
+}
+
+// The runtime reads a reply's header as it would a request's, and sends some fields back with the
+// next request: "Origin" even after it has freed it. Only those that a client needs get through.
+int MessageGuard::FilterHttpHeader(soap* context, const char* name, const char* value) {
+  const auto is = [&](const char* pattern) { return soap_tag_cmp(name, pattern) == 0; };
+  const auto parse = Of(context).parseHttpHeader;
+  if (is("Set-Cookie")) {
+    // Its attributes would get round the runtime's limit on cookies, and into our requests.
+    const std::string pair(value, std::strcspn(value, ";,"));
+    return pair.size() <= kMaxCookieBytes ? parse(context, name, pair.c_str()) : SOAP_OK;
+  }
+  // For an error page, the runtime allocates whatever length is announced.
+  if (is("Content-Length") && std::strtoull(value, nullptr, 10) > kMaxMessageBytes)
+    return SOAP_LENGTH;
+  return is("Content-*") || is("Transfer-Encoding") ? parse(context, name, value) : SOAP_OK;
+}
+
+int MessageGuard::CheckElement(soap* context, const char* /*tag*/) {
+  // A message is a tree. References between its elements would be left pointing to freed memory.
+  *context->id = *context->href = '\0';
+
+  for (auto* attribute = context->attributes; attribute != nullptr; attribute = attribute->next) {
+    // A buffer that is reused and proves too small is replaced by one as large as the largest text
+    // so far. One that counts as empty is replaced by one that fits.
+    attribute->size = 0;
+    if (attribute->visible && attribute->value != nullptr &&
+        std::strncmp(attribute->name, "xmlns", 5) == 0 &&
+        std::strlen(attribute->value) > kMaxNamespaceBytes) {
+      return SOAP_LENGTH;
+    }
+  }
+  return ++Of(context).elements > kMaxElements ? SOAP_LENGTH : CheckNames(context);
+}
+
+}  // namespace onvifclient

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+
+#include "onvifclient/soapStub.h"
+
+namespace onvifclient {
+
+// Keeps what a device sends within what the SOAP runtime reads safely. Left to itself, the runtime
+// lets a message of a few kilobytes use freed memory, gigabytes of heap or minutes of time. A
+// message that goes beyond the limits fails like any other that cannot be read.
+class MessageGuard {
+ public:
+  // Guards `context` from now on, and must outlive it. False when memory is exhausted.
+  bool Protect(soap& context);
+
+ private:
+  static MessageGuard& Of(soap* context);
+  static int FilterHttpHeader(soap* context, const char* name, const char* value);
+  static int CheckElement(soap* context, const char* tag);
+
+  decltype(soap::fparsehdr) parseHttpHeader = nullptr;  // The runtime's own.
+  std::size_t elements = 0;                             // In the message that is being read.
+};
+
+}  // namespace onvifclient
