@@ -99,6 +99,8 @@ void Parse(soap* context, DiscoveryMessage& message) {
     TakeAnnouncement(Kind::kBye, soap_get_d__ByeType(context, nullptr, ":Bye", ":ByeType"),
                      message);
   }
+  message.whole = message.kind != Kind::kOther && soap_body_end_in(context) == SOAP_OK &&
+                  soap_envelope_end_in(context) == SOAP_OK;
 }
 
 }  // namespace

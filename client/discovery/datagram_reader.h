@@ -23,6 +23,7 @@ struct DiscoveryMessage {
   };
 
   Kind kind = Kind::kOther;  // Also that of a datagram that could not be read.
+  bool whole = false;        // False when it is cut off, even if only after its descriptions.
   platform::Ipv4Address sender{};
   HString relatesTo;
   std::vector<Description> descriptions;  // Only those that carry service addresses.

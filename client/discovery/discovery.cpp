@@ -69,7 +69,7 @@ HString HardwareName(const HString& scopes) {
 
 void ListVideoTransmitters(DiscoveryMessage& answer, const HString& interfaceAddress,
                            OnvifSharedInfo& sharedInfo) {
-  if (answer.kind != DiscoveryMessage::Kind::kProbeMatches) return;
+  if (answer.kind != DiscoveryMessage::Kind::kProbeMatches || !answer.whole) return;
   for (auto& [device, scopes] : answer.descriptions) {
     if (device.types.FindNoCase("NetworkVideoTransmitter") < 0) continue;
     device.hardware = HardwareName(scopes);

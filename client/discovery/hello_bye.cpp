@@ -58,7 +58,7 @@ bool OnvifHelloBye::ThreadMainLoop() {
   while (IsRunning()) {
     const auto message = reader->Read({onvifclient::platform::kNever, &StopRequest()});
     if (!message) break;
-    Follow(*message, *onvifAPI->SharedInfo());
+    if (message->whole) Follow(*message, *onvifAPI->SharedInfo());
   }
   return !IsRunning();
 }

@@ -66,9 +66,9 @@ platform::Patience Connection::WhileNotSilent() const {
 }
 
 int Connection::Open(const char* endpoint, const char* host, int port) {
-  // After this error, and no other, the runtime goes on to the next address.
-  if (!socket.Connect(host, port, {platform::Clock::now() + limits.connect, interrupt}))
-    return SOAP_TCP_ERROR;
+  // After SOAP_TCP_ERROR, and no other error, the runtime goes on to the next address.
+  const platform::Patience patience{platform::Clock::now() + limits.connect, interrupt};
+  if (!socket.Connect(host, port, patience)) return SOAP_TCP_ERROR;
   if (soap_tag_cmp(endpoint, "https:*") != 0 || StartTls(host, port)) return SOAP_OK;
   ended = true;
   return SOAP_SSL_ERROR;

@@ -113,9 +113,9 @@ TEST_F(DiscoveryPass, PassesOverStrayDatagramsWithoutLosingTheNext) {
       "<wsd:XAddrs>http://bare/</wsd:XAddrs></wsd:ProbeMatch></wsd:ProbeMatches>";
   Answers datagrams;
   Answers expected;
-  for (const std::string& junk :
-       Answers{"", "\x1F\x8B", "OPTIONS / HTTP/1.1\r\n\r\n", bare,
-               stray.substr(0, stray.find("</wsd:XAddrs>")), Envelope("")}) {
+  for (const std::string& junk : Answers{"", "\x1F\x8B", "OPTIONS / HTTP/1.1\r\n\r\n", bare,
+                                         stray.substr(0, stray.find("</wsd:XAddrs>")),
+                                         stray.substr(0, stray.size() - 5), Envelope("")}) {
     expected.push_back("http://after/" + std::to_string(expected.size()));
     datagrams.insert(datagrams.end(),
                      {junk, ProbeMatches(Match({expected.back(), expected.back()}))});

@@ -52,10 +52,11 @@ TEST_F(Listener, FollowsTheAnnouncementsThatCarryAddresses) {
 TEST_F(Listener, OutlivesStrayAndTruncatedDatagrams) {
   const std::string hello = Announcement("Hello", {"urn:a", "http://a/"});
   listener.StartHelloBye(0);
-  EXPECT_THAT(ListedAfter({"junk", ProbeMatches(camera.Describe().As("ProbeMatch")),
-                           hello.substr(0, hello.find("</wsd:XAddrs>")),
-                           Announcement("Hello", {"urn:b", "http://b/"})}),
-              ElementsAre("http://b/"));
+  EXPECT_THAT(
+      ListedAfter({"junk", ProbeMatches(camera.Describe().As("ProbeMatch")),
+                   hello.substr(0, hello.find("</wsd:XAddrs>")), hello.substr(0, hello.size() - 5),
+                   Announcement("Hello", {"urn:b", "http://b/"})}),
+      ElementsAre("http://b/"));
 }
 
 TEST_F(Listener, StopsAtOnceSharesItsPortAndStartsAgain) {
