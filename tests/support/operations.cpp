@@ -15,8 +15,8 @@ Operation& Operation::Unsecured() {
   return *this;
 }
 
-Operation& Operation::Reading(const std::string& content, std::function<const char*()> read,
-                              const std::string& expected) {
+Operation& Operation::Reading(const std::string& content, const std::string& expected,
+                              std::function<const char*()> read) {
   reply = content;
   readBack = std::move(read);
   expectedReadBack = expected;

@@ -9,8 +9,11 @@
 
 // One operation of a wrapper, and the exchange that it must make.
 struct Operation {
-  Operation(std::string element, std::function<bool()> run, std::string body = "")
-      : element(std::move(element)), run(std::move(run)), body(std::move(body)) {}
+  // `body` is the outline of the request's content.
+  Operation(std::string element, std::string body, std::function<bool()> run)
+      : element(std::move(element)), body(std::move(body)), run(std::move(run)) {}
+  Operation(std::string element, std::function<bool()> run)
+      : Operation(std::move(element), "", std::move(run)) {}
 
   // It goes to another path than the service's usual one.
   Operation& At(const std::string& otherPath);
@@ -19,12 +22,12 @@ struct Operation {
   Operation& Unsecured();
   // When the camera answers with `content`, or as usual for an empty one, `read` returns
   // `expected`.
-  Operation& Reading(const std::string& content, std::function<const char*()> read,
-                     const std::string& expected);
+  Operation& Reading(const std::string& content, const std::string& expected,
+                     std::function<const char*()> read);
 
   std::string element;
+  std::string body;
   std::function<bool()> run;
-  std::string body;  // The outline of the request's content.
   std::string path;
   std::string action;
   Credentials credentials = Credentials::kValid;

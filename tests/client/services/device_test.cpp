@@ -44,79 +44,63 @@ TEST_F(Device, Operations) {
       {
           Operation("tds:GetDeviceInformation", [&] { return device.GetDeviceInfo(&identity); })
               .At(named)
-              .Reading(
-                  "", [&] { return identity.Model; }, "SIM-1"),
+              .Reading("", "SIM-1", [&] { return identity.Model; }),
           Operation("tds:GetScopes", [&] { return device.GetScopes(&scopes); })
               .At(named)
               .Unsecured()
-              .Reading(
-                  "<tds:Scopes><tt:ScopeItem>urn:hall</tt:ScopeItem></tds:Scopes>",
-                  [&] { return scopes.Scopes->ScopeItem; }, "urn:hall"),
-          Operation(
-              "tds:SetScopes", [&] { return device.SetScopes(&setScopes); }, "Scopes=a Scopes=b")
+              .Reading("<tds:Scopes><tt:ScopeItem>urn:hall</tt:ScopeItem></tds:Scopes>", "urn:hall",
+                       [&] { return scopes.Scopes->ScopeItem; }),
+          Operation("tds:SetScopes", "Scopes=a Scopes=b",
+                    [&] { return device.SetScopes(&setScopes); })
               .At(named),
-          Operation(
-              "tds:GetServices", [&] { return device.GetServices(); }, "IncludeCapability=false")
+          Operation("tds:GetServices", "IncludeCapability=false",
+                    [&] { return device.GetServices(); })
               .Unsecured(),
           Operation("tds:GetServiceCapabilities", [&] { return device.GetServiceCapabilities(); })
               .Unsecured(),
-          Operation(
-              "tds:GetServices", [&] { return device.GetService(&services); },
-              "IncludeCapability=false")
+          Operation("tds:GetServices", "IncludeCapability=false",
+                    [&] { return device.GetService(&services); })
               .At(named)
               .Unsecured()
-              .Reading(
-                  "<tds:Service><tds:XAddr>http://a/</tds:XAddr></tds:Service>",
-                  [&] { return services.Service->XAddr; }, "http://a/"),
-          Operation(
-              "tds:GetCapabilities", [&] { return device.GetCapabilities(); }, "Category=All")
-              .Reading(
-                  "", [&] { return device.GetSavedXAddressPTZ(); }, camera.Url("/onvif/PTZ")),
-          Operation(
-              "tds:GetCapabilities",
-              [&] { return device.GetCapability(categories, 2, &capabilities); },
-              "Category=Device Category=Media")
+              .Reading("<tds:Service><tds:XAddr>http://a/</tds:XAddr></tds:Service>", "http://a/",
+                       [&] { return services.Service->XAddr; }),
+          Operation("tds:GetCapabilities", "Category=All", [&] { return device.GetCapabilities(); })
+              .Reading("", camera.Url("/onvif/PTZ"), [&] { return device.GetSavedXAddressPTZ(); }),
+          Operation("tds:GetCapabilities", "Category=Device Category=Media",
+                    [&] { return device.GetCapability(categories, 2, &capabilities); })
               .Unsecured()
-              .Reading(
-                  Capabilities("http://other/"),
-                  [&] { return capabilities.Capabilities->Media->XAddr; }, "http://other/Media"),
+              .Reading(Capabilities("http://other/"), "http://other/Media",
+                       [&] { return capabilities.Capabilities->Media->XAddr; }),
           Operation("tds:SystemReboot", [&] { return device.RebootRemoteDevice(&reboot); })
               .At(named)
-              .Reading(
-                  "<tds:Message>soon</tds:Message>", [&] { return reboot.Message; }, "soon"),
+              .Reading("<tds:Message>soon</tds:Message>", "soon", [&] { return reboot.Message; }),
           Operation("tds:SystemReboot", [&] { return device.RebootRemoteDevice(nullptr); })
               .At(named),
           Operation("tds:GetSystemDateAndTime", [&] { return device.GetSystemDateAndTime(&clock); })
               .Unsecured(),
-          Operation(
-              "tds:SetSystemDateAndTime", [&] { return device.SetSystemDateAndTime(&setClock); },
-              "DateTimeType=NTP DaylightSavings=true TimeZone(tt:TZ=UTC0)"),
+          Operation("tds:SetSystemDateAndTime",
+                    "DateTimeType=NTP DaylightSavings=true TimeZone(tt:TZ=UTC0)",
+                    [&] { return device.SetSystemDateAndTime(&setClock); }),
           Operation("tds:GetNTP", [&] { return device.GetNTPSetting(&ntp); })
               .Unsecured()
-              .Reading(
-                  kNtp, [&] { return ntp.NTPInformation->NTPManual->DNSname; }, "time.example"),
-          Operation(
-              "tds:SetNTP", [&] { return device.SetNTPSetting(&setNtp); }, "FromDHCP=true"),
+              .Reading(kNtp, "time.example",
+                       [&] { return ntp.NTPInformation->NTPManual->DNSname; }),
+          Operation("tds:SetNTP", "FromDHCP=true", [&] { return device.SetNTPSetting(&setNtp); }),
           Operation("tds:GetWsdlUrl", [&] { return device.GetWSDLUrl(&wsdl); })
-              .Reading(
-                  "<tds:WsdlUrl>http://a/</tds:WsdlUrl>", [&] { return wsdl.WsdlUrl; },
-                  "http://a/"),
+              .Reading("<tds:WsdlUrl>http://a/</tds:WsdlUrl>", "http://a/",
+                       [&] { return wsdl.WsdlUrl; }),
           Operation("tds:GetNetworkProtocols", [&] { return device.GetNetworkProtocols(); }),
           Operation("tds:GetNetworkInterfaces", [&] { return device.GetNetworkInterfaces(); })
-              .Reading(
-                  kInterfaces, [&] { return device.GetSavedNetworkInterface(1)->token; }, "eth1"),
-          Operation(
-              "tds:SetNetworkInterfaces",
-              [&] { return device.SetNetworkInterfaces(&setInterface) == 0; },
-              "InterfaceToken=eth0 NetworkInterface="),
+              .Reading(kInterfaces, "eth1",
+                       [&] { return device.GetSavedNetworkInterface(1)->token; }),
+          Operation("tds:SetNetworkInterfaces", "InterfaceToken=eth0 NetworkInterface=",
+                    [&] { return device.SetNetworkInterfaces(&setInterface) == 0; }),
           Operation("tds:GetNetworkDefaultGateway",
                     [&] { return device.GetNetworkDefaultGateway(); })
-              .Reading(
-                  kGateway, [&] { return *device.GetSavedNetworkDefaultGateway()->IPv4Address; },
-                  "192.0.2.254"),
-          Operation(
-              "tds:SetNetworkDefaultGateway",
-              [&] { return device.SetNetworkDefaultGateway(&setGateway) == 0; }, "IPv4Address=a"),
+              .Reading(kGateway, "192.0.2.254",
+                       [&] { return *device.GetSavedNetworkDefaultGateway()->IPv4Address; }),
+          Operation("tds:SetNetworkDefaultGateway", "IPv4Address=a",
+                    [&] { return device.SetNetworkDefaultGateway(&setGateway) == 0; }),
       });
 }
 

@@ -17,27 +17,23 @@ TEST_F(Events, Operations) {
       {
           Operation("tev:GetEventProperties", [&] { return events.GetProperties(&properties); })
               .WithAction(onvif + "GetEventPropertiesRequest")
-              .Reading(
-                  "<tev:TopicNamespaceLocation>urn:topics</tev:TopicNamespaceLocation>",
-                  [&] { return *properties.TopicNamespaceLocation; }, "urn:topics"),
+              .Reading("<tev:TopicNamespaceLocation>urn:topics</tev:TopicNamespaceLocation>",
+                       "urn:topics", [&] { return *properties.TopicNamespaceLocation; }),
           Operation("tev:GetServiceCapabilities", [&] { return events.GetCapabilities(); })
               .WithAction(onvif + "GetServiceCapabilities"),
-          Operation(
-              "wsnt:Subscribe", [&] { return events.Subscribe(&subscription); },
-              "ConsumerReference(a:Address=" + camera.Url("/onvif/Events") +
-                  ") InitialTerminationTime=PT10S")
+          Operation("wsnt:Subscribe",
+                    "ConsumerReference(a:Address=" + camera.Url("/onvif/Events") +
+                        ") InitialTerminationTime=PT10S",
+                    [&] { return events.Subscribe(&subscription); })
               .WithAction(oasis + "NotificationProducer/SubscribeRequest")
-              .Reading(
-                  "<wsnt:SubscriptionReference><a04:Address>http://a/</a04:Address></"
-                  "wsnt:SubscriptionReference>",
-                  [&] { return subscription.SubscriptionReference.Address; }, "http://a/"),
-          Operation(
-              "wsnt:Renew", [&] { return events.RenewSubscribe(&renewal); },
-              "TerminationTime=PT10S")
+              .Reading("<wsnt:SubscriptionReference><a04:Address>http://a/</a04:Address></"
+                       "wsnt:SubscriptionReference>",
+                       "http://a/", [&] { return subscription.SubscriptionReference.Address; }),
+          Operation("wsnt:Renew", "TerminationTime=PT10S",
+                    [&] { return events.RenewSubscribe(&renewal); })
               .WithAction(oasis + "SubscriptionManager/RenewRequest")
-              .Reading(
-                  "<wsnt:TerminationTime>2014-06-27T12:00:00Z</wsnt:TerminationTime>",
-                  [&] { return renewal.TerminationTime == 1'403'870'400 ? "noon" : ""; }, "noon"),
+              .Reading("<wsnt:TerminationTime>2014-06-27T12:00:00Z</wsnt:TerminationTime>", "noon",
+                       [&] { return renewal.TerminationTime == 1'403'870'400 ? "noon" : ""; }),
           Operation("wsnt:Unsubscribe", [&] { return events.StopSubscribe(); })
               .WithAction(oasis + "SubscriptionManager/UnsubscribeRequest"),
       });

@@ -21,27 +21,22 @@ TEST_F(Imaging, Operations) {
   CheckOperations(
       "/onvif/Imaging",
       {
-          Operation(
-              "timg:GetMoveOptions", [&] { return image.GetFocusOption(); }, source),
-          Operation(
-              "timg:GetStatus", [&] { return image.GetFocusSetting(&status); }, source)
+          Operation("timg:GetMoveOptions", source, [&] { return image.GetFocusOption(); }),
+          Operation("timg:GetStatus", source, [&] { return image.GetFocusSetting(&status); })
               .Reading(
                   "<timg:Status><tt:FocusStatus20><tt:Error>stuck</tt:Error></tt:FocusStatus20></"
                   "timg:Status>",
-                  [&] { return status.Status->FocusStatus20->Error; }, "stuck"),
-          Operation(
-              "timg:Stop", [&] { return image.SetMove(nullptr, true); }, source)
+                  "stuck", [&] { return status.Status->FocusStatus20->Error; }),
+          Operation("timg:Stop", source, [&] { return image.SetMove(nullptr, true); })
               .WithAction(NamespaceOf("timg") + "/FocusStop"),
-          Operation(
-              "timg:Move", [&] { return image.SetMove(&move, false); },
-              source + " Focus(tt:Continuous(tt:Speed=0.5))"),
-          Operation(
-              "timg:GetOptions", [&] { return image.GetImagingOptions(); }, source),
-          Operation(
-              "timg:SetImagingSettings", [&] { return image.SetImagingSetting(&settings); },
-              source + " ImagingSettings(tt:Brightness=40) ForcePersistence=true"),
-          Operation(
-              "timg:GetImagingSettings", [&] { return image.GetImagingSetting(&current); }, source),
+          Operation("timg:Move", source + " Focus(tt:Continuous(tt:Speed=0.5))",
+                    [&] { return image.SetMove(&move, false); }),
+          Operation("timg:GetOptions", source, [&] { return image.GetImagingOptions(); }),
+          Operation("timg:SetImagingSettings",
+                    source + " ImagingSettings(tt:Brightness=40) ForcePersistence=true",
+                    [&] { return image.SetImagingSetting(&settings); }),
+          Operation("timg:GetImagingSettings", source,
+                    [&] { return image.GetImagingSetting(&current); }),
       });
 }
 

@@ -40,42 +40,34 @@ TEST_F(Media, Operations) {
           Operation("trt:GetVideoEncoderConfigurationOptions",
                     [&] { return media.GetEncoderOptions("ignored"); }),
           Operation("trt:GetProfiles", [&] { return media.GetProfiles(); })
-              .Reading(
-                  "", [&] { return media.GetSavedProfile(1)->Name; }, "Sub stream"),
-          Operation(
-              "trt:GetProfile", [&] { return media.GetProfile("sub", &profile); },
-              "ProfileToken=sub")
+              .Reading("", "Sub stream", [&] { return media.GetSavedProfile(1)->Name; }),
+          Operation("trt:GetProfile", "ProfileToken=sub",
+                    [&] { return media.GetProfile("sub", &profile); })
               .WithAction(NamespaceOf("trt") + "GetProfile/")
-              .Reading(
-                  "<trt:Profile token='sub'/>", [&] { return profile.Profile->token; }, "sub"),
-          Operation(
-              "trt:GetVideoEncoderConfigurationOptions",
-              [&] { return media.GetEncoderOptions(nullptr); }, "ConfigurationToken=main-encoder"),
+              .Reading("<trt:Profile token='sub'/>", "sub", [&] { return profile.Profile->token; }),
+          Operation("trt:GetVideoEncoderConfigurationOptions", "ConfigurationToken=main-encoder",
+                    [&] { return media.GetEncoderOptions(nullptr); }),
           Operation("trt:GetMetadataConfigurations",
                     [&] { return media.GetMetadataConfigurations("ignored"); })
-              .Reading(
-                  kMetadata, [&] { return media.GetSavedMetadataConfig()->token; }, "first"),
-          Operation(
-              "trt:SetVideoEncoderConfiguration",
-              [&] { return media.SetVideoEncoderConfiguration(&change) == 0; },
-              "Configuration(@token=own tt:Name=Own tt:UseCount=3 tt:Encoding=JPEG " + first +
-                  "tt:MPEG4(tt:GovLength=0 tt:Mpeg4Profile=SP) " + last + "ForcePersistence=false"),
-          Operation(
-              "trt:SetVideoEncoderConfiguration",
-              [&] { return media.SetVideoEncoderConfiguration(change) == 0; },
-              "Configuration(@token=main-encoder tt:Name=Main stream encoder tt:UseCount=1 "
-              "tt:Encoding=H264 " +
-                  first + last + "ForcePersistence=true"),
-          Operation(
-              "trt:GetStreamUri",
-              [&] {
-                return media.GetStreamURI(&stream, "sub", tt__StreamType__RTP_Multicast,
-                                          tt__TransportProtocol__RTSP);
-              },
-              "StreamSetup(tt:Stream=RTP-Multicast tt:Transport(tt:Protocol=RTSP)) "
-              "ProfileToken=sub")
-              .Reading(
-                  "", [&] { return stream.MediaUri->Uri; }, "rtsp://127.0.0.2/sub"),
+              .Reading(kMetadata, "first", [&] { return media.GetSavedMetadataConfig()->token; }),
+          Operation("trt:SetVideoEncoderConfiguration",
+                    "Configuration(@token=own tt:Name=Own tt:UseCount=3 tt:Encoding=JPEG " + first +
+                        "tt:MPEG4(tt:GovLength=0 tt:Mpeg4Profile=SP) " + last +
+                        "ForcePersistence=false",
+                    [&] { return media.SetVideoEncoderConfiguration(&change) == 0; }),
+          Operation("trt:SetVideoEncoderConfiguration",
+                    "Configuration(@token=main-encoder tt:Name=Main stream encoder tt:UseCount=1 "
+                    "tt:Encoding=H264 " +
+                        first + last + "ForcePersistence=true",
+                    [&] { return media.SetVideoEncoderConfiguration(change) == 0; }),
+          Operation("trt:GetStreamUri",
+                    "StreamSetup(tt:Stream=RTP-Multicast tt:Transport(tt:Protocol=RTSP)) "
+                    "ProfileToken=sub",
+                    [&] {
+                      return media.GetStreamURI(&stream, "sub", tt__StreamType__RTP_Multicast,
+                                                tt__TransportProtocol__RTSP);
+                    })
+              .Reading("", "rtsp://127.0.0.2/sub", [&] { return stream.MediaUri->Uri; }),
       });
 }
 

@@ -51,80 +51,57 @@ TEST_F(Ptz, Operations) {
   CheckOperations(
       "/onvif/PTZ",
       {
-          Operation(
-              "tptz:GetNode", [&] { return ptz.GetNode(&configuration); }, "NodeToken=head")
-              .Reading(
-                  "", [&] { return ptz.GetSavedNode()->token; }, "head"),
+          Operation("tptz:GetNode", "NodeToken=head", [&] { return ptz.GetNode(&configuration); })
+              .Reading("", "head", [&] { return ptz.GetSavedNode()->token; }),
           Operation("tptz:GetConfigurations", [&] { return ptz.GetConfigurations(); })
-              .Reading(
-                  "", [&] { return ptz.GetSavedConfiguration(1)->token; }, "free"),
-          Operation(
-              "tptz:SetConfiguration", [&] { return ptz.SetConfiguration(&setConfiguration); },
-              "PTZConfiguration(@token=head tt:Name=head tt:UseCount=0 tt:NodeToken=head) "
-              "ForcePersistence=true"),
+              .Reading("", "free", [&] { return ptz.GetSavedConfiguration(1)->token; }),
+          Operation("tptz:SetConfiguration",
+                    "PTZConfiguration(@token=head tt:Name=head tt:UseCount=0 tt:NodeToken=head) "
+                    "ForcePersistence=true",
+                    [&] { return ptz.SetConfiguration(&setConfiguration); }),
           Operation(
               "tptz:ContinuousMove",
+              sub + " Velocity(tt:PanTilt(@x=2 @y=-3 @space=urn:space) tt:Zoom(@x=5)) Timeout=PT0S",
               [&] {
                 return ptz.ContinuousMove(profile, {2, -3, Text("urn:space")}, {5, nullptr}, 0);
-              },
-              sub +
-                  " Velocity(tt:PanTilt(@x=2 @y=-3 @space=urn:space) tt:Zoom(@x=5)) Timeout=PT0S"),
+              }),
+          Operation("tptz:ContinuousMove",
+                    "ProfileToken=main Velocity(tt:Zoom(@x=0.5)) Timeout=PT00H00M01.500S",
+                    [&] { return ptz.ContinuousMove(&configuration, {}, zoom, 1500); }),
+          Operation("tptz:AbsoluteMove", sub + " Position(tt:Zoom(@x=0.5))",
+                    [&] { return ptz.AbsoluteMove(&absolute); }),
+          Operation("tptz:SetHomePosition", sub, [&] { return ptz.SetHomePosition(profile); }),
+          Operation("tptz:SetHomePosition", sub, [&] { return ptz.SetHomePosition(&setHome); }),
+          Operation("tptz:GotoHomePosition", sub, [&] { return ptz.GotoHomePosition(profile); }),
+          Operation("tptz:GotoHomePosition", sub + " Speed(tt:Zoom(@x=0.5))",
+                    [&] { return ptz.GotoHomePosition(&gotoHome); }),
           Operation(
-              "tptz:ContinuousMove",
-              [&] { return ptz.ContinuousMove(&configuration, {}, zoom, 1500); },
-              "ProfileToken=main Velocity(tt:Zoom(@x=0.5)) Timeout=PT00H00M01.500S"),
-          Operation(
-              "tptz:AbsoluteMove", [&] { return ptz.AbsoluteMove(&absolute); },
-              sub + " Position(tt:Zoom(@x=0.5))"),
-          Operation(
-              "tptz:SetHomePosition", [&] { return ptz.SetHomePosition(profile); }, sub),
-          Operation(
-              "tptz:SetHomePosition", [&] { return ptz.SetHomePosition(&setHome); }, sub),
-          Operation(
-              "tptz:GotoHomePosition", [&] { return ptz.GotoHomePosition(profile); }, sub),
-          Operation(
-              "tptz:GotoHomePosition", [&] { return ptz.GotoHomePosition(&gotoHome); },
-              sub + " Speed(tt:Zoom(@x=0.5))"),
-          Operation(
-              "tptz:Stop",
-              [&] { return ptz.StopMove(profile, xsd__boolean__false_, xsd__boolean__true_); },
-              sub + " PanTilt=false Zoom=true"),
-          Operation(
-              "tptz:Stop", [&] { return ptz.StopMove(&stop); }, sub),
-          Operation(
-              "tptz:GetPresets", [&] { return ptz.GetPreset(profile, &presets); }, sub)
-              .Reading(
-                  kPresets, [&] { return presets.Preset[1].token; }, "yard"),
-          Operation(
-              "tptz:SetPreset", [&] { return ptz.SetPreset(&setPreset); },
-              sub + " PresetName=Door"),
-          Operation(
-              "tptz:RemovePreset", [&] { return ptz.RemovePreset(&removePreset); },
-              sub + " PresetToken=door"),
-          Operation(
-              "tptz:GotoPreset", [&] { return ptz.GotoPreset(&gotoPreset); },
-              sub + " PresetToken=door"),
-          Operation(
-              "tptz:GetPresetTours", [&] { return ptz.GetPresetTours(profile, &tours); }, sub)
-              .Reading(
-                  "<tptz:PresetTour token='round'/>", [&] { return tours.PresetTour->token; },
-                  "round"),
-          Operation(
-              "tptz:GetPresetTour", [&] { return ptz.GetPresetTour(&getTour); }, subRound),
-          Operation(
-              "tptz:GetPresetTourOptions", [&] { return ptz.GetPresetTourOptions(&getOptions); },
-              subRound),
-          Operation(
-              "tptz:CreatePresetTour", [&] { return ptz.CreatePresetTour(profile); }, sub),
-          Operation(
-              "tptz:ModifyPresetTour", [&] { return ptz.ModifyPresetTour(&modifyTour); },
-              sub + " PresetTour(@token=round tt:Status(tt:State=Idle) tt:AutoStart=true "
-                    "tt:StartingCondition=)"),
-          Operation(
-              "tptz:OperatePresetTour", [&] { return ptz.OperatePresetTour(&operateTour); },
-              subRound + " Operation=Pause"),
-          Operation(
-              "tptz:RemovePresetTour", [&] { return ptz.RemovePresetTour(&removeTour); }, subRound),
+              "tptz:Stop", sub + " PanTilt=false Zoom=true",
+              [&] { return ptz.StopMove(profile, xsd__boolean__false_, xsd__boolean__true_); }),
+          Operation("tptz:Stop", sub, [&] { return ptz.StopMove(&stop); }),
+          Operation("tptz:GetPresets", sub, [&] { return ptz.GetPreset(profile, &presets); })
+              .Reading(kPresets, "yard", [&] { return presets.Preset[1].token; }),
+          Operation("tptz:SetPreset", sub + " PresetName=Door",
+                    [&] { return ptz.SetPreset(&setPreset); }),
+          Operation("tptz:RemovePreset", sub + " PresetToken=door",
+                    [&] { return ptz.RemovePreset(&removePreset); }),
+          Operation("tptz:GotoPreset", sub + " PresetToken=door",
+                    [&] { return ptz.GotoPreset(&gotoPreset); }),
+          Operation("tptz:GetPresetTours", sub, [&] { return ptz.GetPresetTours(profile, &tours); })
+              .Reading("<tptz:PresetTour token='round'/>", "round",
+                       [&] { return tours.PresetTour->token; }),
+          Operation("tptz:GetPresetTour", subRound, [&] { return ptz.GetPresetTour(&getTour); }),
+          Operation("tptz:GetPresetTourOptions", subRound,
+                    [&] { return ptz.GetPresetTourOptions(&getOptions); }),
+          Operation("tptz:CreatePresetTour", sub, [&] { return ptz.CreatePresetTour(profile); }),
+          Operation("tptz:ModifyPresetTour",
+                    sub + " PresetTour(@token=round tt:Status(tt:State=Idle) tt:AutoStart=true "
+                          "tt:StartingCondition=)",
+                    [&] { return ptz.ModifyPresetTour(&modifyTour); }),
+          Operation("tptz:OperatePresetTour", subRound + " Operation=Pause",
+                    [&] { return ptz.OperatePresetTour(&operateTour); }),
+          Operation("tptz:RemovePresetTour", subRound,
+                    [&] { return ptz.RemovePresetTour(&removeTour); }),
       });
   EXPECT_EQ(ptz.GetSavedConfigurationeCount(), 2);
   for (const int outside : {-1, 2}) EXPECT_EQ(ptz.GetSavedConfiguration(outside), nullptr);

@@ -26,31 +26,24 @@ TEST_F(Recording, Operations) {
       "RecordingConfiguration(tt:Source(tt:SourceId=s tt:Name=s tt:Location=s tt:Description=s "
       "tt:Address=s) tt:Content=Yard tt:MaximumRetentionTime=P1D)";
 
-  CheckOperations(
-      "/onvif/Recording",
-      {
-          Operation("trc:GetRecordings", [&] { return recording.GetRecording(); })
-              .Reading(
-                  kRecordings, [&] { return recording.GetSavedRecording(1)->RecordingToken; },
-                  "tuesday"),
-          Operation("trc:GetServiceCapabilities",
-                    [&] { return recording.GetServiceCapabilities(); }),
-          Operation(
-              "trc:CreateRecording", [&] { return recording.CreateRecording(&create); }, sent),
-          Operation(
-              "trc:DeleteRecording", [&] { return recording.DeleteRecording(&remove); },
-              "RecordingToken=monday"),
-          Operation(
-              "trc:GetRecordingConfiguration",
-              [&] { return recording.GetEachRecordConfiguration(&current); },
-              "RecordingToken=monday")
-              .Reading(
-                  kConfiguration, [&] { return current.RecordingConfiguration->Content; }, "Hall"),
-          Operation(
-              "trc:SetRecordingConfiguration",
-              [&] { return recording.SetEachRecordConfiguration(&change); },
-              "RecordingToken=monday " + sent),
-      });
+  CheckOperations("/onvif/Recording",
+                  {
+                      Operation("trc:GetRecordings", [&] { return recording.GetRecording(); })
+                          .Reading(kRecordings, "tuesday",
+                                   [&] { return recording.GetSavedRecording(1)->RecordingToken; }),
+                      Operation("trc:GetServiceCapabilities",
+                                [&] { return recording.GetServiceCapabilities(); }),
+                      Operation("trc:CreateRecording", sent,
+                                [&] { return recording.CreateRecording(&create); }),
+                      Operation("trc:DeleteRecording", "RecordingToken=monday",
+                                [&] { return recording.DeleteRecording(&remove); }),
+                      Operation("trc:GetRecordingConfiguration", "RecordingToken=monday",
+                                [&] { return recording.GetEachRecordConfiguration(&current); })
+                          .Reading(kConfiguration, "Hall",
+                                   [&] { return current.RecordingConfiguration->Content; }),
+                      Operation("trc:SetRecordingConfiguration", "RecordingToken=monday " + sent,
+                                [&] { return recording.SetEachRecordConfiguration(&change); }),
+                  });
 }
 
 TEST_F(Recording, ResetRecordingDropsOnlyTheListAndAChangeMayBuildOnTheLastReply) {

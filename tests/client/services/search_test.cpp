@@ -40,53 +40,39 @@ TEST_F(Search, Operations) {
   CheckOperations(
       "/onvif/Search",
       {
-          Operation(
-              "tse:FindRecordings", [&] { return search.StartRecordingSearch(&findRecordings); },
-              "Scope= MaxMatches=5" + alive),
-          Operation(
-              "tse:GetRecordingSearchResults",
-              [&] { return search.GetRecording(&getRecordings, &recordings); },
-              "SearchToken=s1 MaxResults=5")
-              .Reading(
-                  Results("tt:RecordingInformation"),
-                  [&] { return recordings.ResultList->RecordingInformation->RecordingToken; },
-                  "monday"),
+          Operation("tse:FindRecordings", "Scope= MaxMatches=5" + alive,
+                    [&] { return search.StartRecordingSearch(&findRecordings); }),
+          Operation("tse:GetRecordingSearchResults", "SearchToken=s1 MaxResults=5",
+                    [&] { return search.GetRecording(&getRecordings, &recordings); })
+              .Reading(Results("tt:RecordingInformation"), "monday",
+                       [&] { return recordings.ResultList->RecordingInformation->RecordingToken; }),
           // The results outlive this operation alone.
           Operation("tse:GetServiceCapabilities", [&] { return search.GetServiceCapabilities(); })
-              .Reading(
-                  "", [&] { return recordings.ResultList->RecordingInformation->RecordingToken; },
-                  "monday"),
+              .Reading("", "monday",
+                       [&] { return recordings.ResultList->RecordingInformation->RecordingToken; }),
+          Operation("tse:FindEvents", from + "SearchFilter= IncludeStartState=true" + alive,
+                    [&] { return search.StartEventsSearch(&findEvents); }),
+          Operation("tse:GetEventSearchResults", "SearchToken=s1 WaitTime=PT00H00M01S",
+                    [&] { return search.GetEvents(&getEvents, &events); })
+              .Reading(Results("tt:Result"), "monday",
+                       [&] { return events.ResultList->Result->RecordingToken; }),
           Operation(
-              "tse:FindEvents", [&] { return search.StartEventsSearch(&findEvents); },
-              from + "SearchFilter= IncludeStartState=true" + alive),
-          Operation(
-              "tse:GetEventSearchResults", [&] { return search.GetEvents(&getEvents, &events); },
-              "SearchToken=s1 WaitTime=PT00H00M01S")
-              .Reading(
-                  Results("tt:Result"), [&] { return events.ResultList->Result->RecordingToken; },
-                  "monday"),
-          Operation(
-              "tse:FindPTZPosition", [&] { return search.StartPTZPositionSearch(&findPositions); },
-              from + "SearchFilter(tt:MinPosition= tt:MaxPosition= tt:EnterOrExit=true)" + alive),
-          Operation(
-              "tse:GetPTZPositionSearchResults",
-              [&] { return search.GetPTZPosition(&getPositions, &positions); },
-              "SearchToken=s1 WaitTime=P106751991167DT07H12M55.807S")
-              .Reading(
-                  Results("tt:Result"),
-                  [&] { return positions.ResultList->Result->RecordingToken; }, "monday"),
-          Operation(
-              "tse:FindMetadata", [&] { return search.StartMetaDataSearch(&findMetadata); },
-              from + "MetadataFilter(tt:MetadataStreamFilter=//Face)" + alive),
-          Operation(
-              "tse:GetMetadataSearchResults",
-              [&] { return search.GetMetaData(&getMetadata, &metadata); },
-              "SearchToken=s1 WaitTime=-PT00H01M00S")
-              .Reading(
-                  Results("tt:Result"), [&] { return metadata.ResultList->Result->RecordingToken; },
-                  "monday"),
-          Operation(
-              "tse:EndSearch", [&] { return search.StopSearch(&end); }, "SearchToken=s1"),
+              "tse:FindPTZPosition",
+              from + "SearchFilter(tt:MinPosition= tt:MaxPosition= tt:EnterOrExit=true)" + alive,
+              [&] { return search.StartPTZPositionSearch(&findPositions); }),
+          Operation("tse:GetPTZPositionSearchResults",
+                    "SearchToken=s1 WaitTime=P106751991167DT07H12M55.807S",
+                    [&] { return search.GetPTZPosition(&getPositions, &positions); })
+              .Reading(Results("tt:Result"), "monday",
+                       [&] { return positions.ResultList->Result->RecordingToken; }),
+          Operation("tse:FindMetadata",
+                    from + "MetadataFilter(tt:MetadataStreamFilter=//Face)" + alive,
+                    [&] { return search.StartMetaDataSearch(&findMetadata); }),
+          Operation("tse:GetMetadataSearchResults", "SearchToken=s1 WaitTime=-PT00H01M00S",
+                    [&] { return search.GetMetaData(&getMetadata, &metadata); })
+              .Reading(Results("tt:Result"), "monday",
+                       [&] { return metadata.ResultList->Result->RecordingToken; }),
+          Operation("tse:EndSearch", "SearchToken=s1", [&] { return search.StopSearch(&end); }),
       });
 }
 
