@@ -82,7 +82,8 @@ foreach(header wsa wsa5 wsse wsdd10)
   file(WRITE "${STAGE_DIR}/${header}.h" "${${header}}")
 endforeach()
 
-run("${WSDL2H}" -c -O4 -L -Nbinding -t "${CMAKE_CURRENT_LIST_DIR}/typemap.dat" -o onvif.h ${services})
+run("${WSDL2H}" -c -O4 -L -Nbinding -t "${CMAKE_CURRENT_LIST_DIR}/typemap.dat"
+  -o onvif.h ${services})
 
 # Several bindings offer an operation of the same name; only the listed ones get a call.
 file(READ "${STAGE_DIR}/onvif.h" onvif)
@@ -98,13 +99,15 @@ foreach(setting Resolution Multicast)
 endforeach()
 file(WRITE "${STAGE_DIR}/onvif.h" "${onvif}")
 
-run("${SOAPCPP2}" -2 -c -C -L -w -x "-I.:${GSOAP_DIR}/import:${GSOAP_DIR}" -d "${OUTPUT_DIR}" onvif.h)
+run("${SOAPCPP2}" -2 -c -C -L -w -x "-I.:${GSOAP_DIR}/import:${GSOAP_DIR}"
+  -d "${OUTPUT_DIR}" onvif.h)
 
 file(READ "${OUTPUT_DIR}/soapH.h" declarations)
 file(READ "${OUTPUT_DIR}/soapC.c" serializers)
 
 # We compile the output as C++, but the runtime looks these hooks up by their C names.
-rewrite(declarations "\n(SOAP_FMAC3 [^\n]* soap_(mark|put|get|dup|del)element\\()" "\nextern \"C\" \\1")
+rewrite(declarations "\n(SOAP_FMAC3 [^\n]* soap_(mark|put|get|dup|del)element\\()"
+  "\nextern \"C\" \\1")
 
 # Qualified names grow as they are read, so they get a length limit, and a pattern by which the
 # library's message guard checks the result.
