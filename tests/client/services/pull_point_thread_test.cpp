@@ -22,8 +22,11 @@ class PullPoint : public LanTest {
 
   // Returns the first `count` notifications.
   std::vector<std::string> Await(std::size_t count, std::chrono::seconds patience = 20s) {
-    EXPECT_TRUE(
-        Eventually([&] { return std::lock_guard(mutex), received.size() >= count; }, patience));
+    const auto arrived = [&] {
+      const std::lock_guard lock(mutex);
+      return received.size() >= count;
+    };
+    EXPECT_TRUE(Eventually(arrived, patience));
     const std::lock_guard lock(mutex);
     return {received.begin(),
             received.begin() + static_cast<long>(std::min(count, received.size()))};
