@@ -97,6 +97,9 @@ rewrite(onvif "(/EventPortType/GetServiceCapabilities)Request" "\\1")
 foreach(setting Resolution Multicast)
   rewrite(onvif "(\nstruct tt__VideoEncoderConfiguration\n[^}]* ${setting} +)1;" "\\10;")
 endforeach()
+# wsdl2h makes an optional binary member a value, which cannot be left out.
+rewrite(onvif "(\n +(struct xsd__hexBinary|struct xsd__base64Binary|tt__Dot11PSK)) ( *[A-Za-z0-9_]+ +0;)"
+  "\\1*\\3")
 file(WRITE "${STAGE_DIR}/onvif.h" "${onvif}")
 
 run("${SOAPCPP2}" -2 -c -C -L -w -x "-I.:${GSOAP_DIR}/import:${GSOAP_DIR}"

@@ -10,6 +10,10 @@ namespace {
 
 using testing::IsSupersetOf;
 
+// An optional member that is a value goes out as an empty element when the caller leaves it out.
+static_assert(std::is_pointer_v<decltype(tt__Dot11PSKSet::Key)>);
+static_assert(std::is_pointer_v<decltype(tt__RecordingEncryption::Key)>);
+
 TEST(Bindings, HaveSeventyTwoClientCalls) {
   const std::string marker = " soap_call___";
   std::ifstream header(RECORD_HEADER);
