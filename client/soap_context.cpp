@@ -1,6 +1,5 @@
 #include "client/soap_context.h"
 
-#include <mutex>
 #include <utility>
 
 #include "client/soap_plugin.h"
@@ -13,6 +12,10 @@ namespace {
 constexpr soap_mode kMode = SOAP_C_UTFSTRING | SOAP_XML_TREE;
 
 constexpr char kOwnerPlugin[] = "onvifclient-owner";
+
+// OpenSSL shuts down in an exit handler that it registers on first use. Started as the library is
+// loaded, it outlasts the host's static objects, and with them the threads that those own.
+[[maybe_unused]] const bool kOpenSslStarted = (soap_ssl_init(), true);
 
 }  // namespace
 
@@ -33,9 +36,6 @@ void SoapContext::Clear(soap* context) {
 }
 
 soap* SoapContext::Create() {
-  static std::once_flag opensslSeeded;
-  std::call_once(opensslSeeded, soap_ssl_init);
-
   soap* created = soap_new2(kMode, kMode | SOAP_IO_BUFFER);
   if (created == nullptr) return nullptr;
   if (AttachToContext(*created, kOwnerPlugin, this) && guard.Protect(*created)) return created;
