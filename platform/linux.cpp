@@ -90,9 +90,33 @@ bool ConnectTo(const Handle& socket, const addrinfo& peer, const Patience& patie
          getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
 }
 
-long SecondsWestAt(std::time_t time) {
+std::tm LocalTimeAt(std::time_t time) {
   std::tm local{};
   localtime_r(&time, &local);
+  return local;
+}
+
+// Of a zone's two seasons, the one further west is the standard, whatever the zone calls it: some
+// save a negative hour in winter. An offset that changes within one season is no daylight saving.
+long StandardSecondsWestAt(std::time_t time) {
+  constexpr std::time_t kWeekSeconds = 7L * 24 * 3600;
+  constexpr int kWeeksInAYear = 53;
+  const std::tm local = LocalTimeAt(time);
+  if (local.tm_isdst > 0) {
+    for (int week = 1; week <= kWeeksInAYear; ++week) {
+      const std::tm before = LocalTimeAt(time - week * kWeekSeconds);
+      if (before.tm_isdst == 0) return std::max(-local.tm_gmtoff, -before.tm_gmtoff);
+    }
+    return std::max(-local.tm_gmtoff, timezone);
+  }
+  std::tm previous = local;
+  for (int week = 1; week <= kWeeksInAYear; ++week) {
+    const std::tm later = LocalTimeAt(time + week * kWeekSeconds);
+    if (later.tm_isdst > 0) {
+      return -local.tm_gmtoff + std::max(previous.tm_gmtoff - later.tm_gmtoff, 0L);
+    }
+    previous = later;
+  }
   return -local.tm_gmtoff;
 }
 
@@ -173,20 +197,15 @@ void Interrupt::Sleep(Clock::duration duration) const {
 
 int SecondsWestOfUtc() {
   static const int seconds = [] {
-    constexpr std::time_t kHalfAYearSeconds = 182L * 24 * 3600;
     tzset();
-    const long nominal = timezone;
-    // Some zones call their summer time the standard, and save a negative hour in winter.
-    const std::time_t now = std::time(nullptr);
-    return static_cast<int>(
-        std::max({nominal, SecondsWestAt(now), SecondsWestAt(now + kHalfAYearSeconds)}));
+    return static_cast<int>(StandardSecondsWestAt(std::time(nullptr)));
   }();
   return seconds;
 }
 
 bool IsDaylightSavingTime() {
   const int standard = SecondsWestOfUtc();
-  return SecondsWestAt(std::time(nullptr)) < standard;
+  return -LocalTimeAt(std::time(nullptr)).tm_gmtoff < standard;
 }
 
 std::int64_t UtcToSeconds(std::tm fields) { return timegm(&fields); }
@@ -235,7 +254,7 @@ void WriteDebugLine(const char* prefix, const char* message, const char* ending)
 // ---- Network ----
 
 std::optional<std::vector<Interface>> ListInterfaces() {
-  constexpr unsigned kMulticastFlags = IFF_UP | IFF_BROADCAST | IFF_MULTICAST;
+  constexpr unsigned kMulticastFlags = IFF_UP | IFF_RUNNING | IFF_BROADCAST | IFF_MULTICAST;
   ifaddrs* first = nullptr;
   if (getifaddrs(&first) != 0) return std::nullopt;
   const std::unique_ptr<ifaddrs, decltype(&freeifaddrs)> owner(first, freeifaddrs);
@@ -302,8 +321,9 @@ bool DatagramSocket::Bind(std::uint16_t port, int receiveBufferBytes) {
   return bind(Descriptor(handle), reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0;
 }
 
-bool DatagramSocket::JoinGroup(Ipv4Address group) {
-  return SetOption(handle, IPPROTO_IP, IP_ADD_MEMBERSHIP, ip_mreq{ToSystem(group), {INADDR_ANY}});
+bool DatagramSocket::JoinGroup(Ipv4Address group, Ipv4Address interfaceAddress) {
+  return SetOption(handle, IPPROTO_IP, IP_ADD_MEMBERSHIP,
+                   ip_mreq{ToSystem(group), ToSystem(interfaceAddress)});
 }
 
 bool DatagramSocket::SetMulticastInterface(Ipv4Address interfaceAddress) {

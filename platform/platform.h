@@ -126,7 +126,7 @@ using Ipv4Address = std::array<std::uint8_t, 4>;
 
 struct Interface {
   Ipv4Address address;
-  bool canMulticast;  // Up, and capable of both broadcast and multicast.
+  bool canMulticast;  // Up, plugged in, and capable of both broadcast and multicast.
 };
 
 // One entry for each IPv4 address of the machine, in the system's order.
@@ -162,8 +162,8 @@ class DatagramSocket {
   // A fixed port is shared with other listeners. The size of the receive buffer is a wish.
   bool Bind(std::uint16_t port, int receiveBufferBytes);
 
-  // Joins on the interface that the system picks.
-  bool JoinGroup(Ipv4Address group);
+  // Without an address, joins on the interface that the system picks. It picks by its routes.
+  bool JoinGroup(Ipv4Address group, Ipv4Address interfaceAddress = {});
   bool SetMulticastInterface(Ipv4Address interfaceAddress);
   bool SetMulticastHops(int hops);
 

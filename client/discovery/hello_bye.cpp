@@ -5,9 +5,22 @@
 #include "foundation/h_log.h"
 #include "onvifclient/api.h"
 
+namespace platform = onvifclient::platform;
 using onvifclient::DiscoveryMessage;
 
 namespace {
+
+// An isolated camera network has no default route, and then the system picks no interface.
+bool JoinDiscoveryGroup(platform::DatagramSocket& socket) {
+  if (socket.JoinGroup(onvifclient::kDiscoveryGroup)) return true;
+  const auto interfaces = platform::ListInterfaces();
+  if (!interfaces) return false;
+  bool joined = false;
+  for (const platform::Interface& nic : *interfaces) {
+    if (nic.canMulticast) joined |= socket.JoinGroup(onvifclient::kDiscoveryGroup, nic.address);
+  }
+  return joined;
+}
 
 void Follow(const DiscoveryMessage& message, OnvifSharedInfo& sharedInfo) {
   for (const DiscoveryMessage::Description& description : message.descriptions) {
@@ -51,12 +64,11 @@ bool OnvifHelloBye::ThreadMainLoop() {
   HLog("Start HelloBye Server");
 
   reader = std::make_unique<onvifclient::DatagramReader>();
-  if (!reader->Bind(onvifclient::kDiscoveryPort) ||
-      !reader->Socket().JoinGroup(onvifclient::kDiscoveryGroup)) {
+  if (!reader->Bind(onvifclient::kDiscoveryPort) || !JoinDiscoveryGroup(reader->Socket())) {
     return false;
   }
   while (IsRunning()) {
-    const auto message = reader->Read({onvifclient::platform::kNever, &StopRequest()});
+    const auto message = reader->Read({platform::kNever, &StopRequest()});
     if (!message) break;
     if (message->whole) Follow(*message, *onvifAPI->SharedInfo());
   }

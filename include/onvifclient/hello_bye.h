@@ -18,8 +18,8 @@ class ONVIF_API OnvifHelloBye : public HThread {
   OnvifHelloBye();
   ~OnvifHelloBye() override;
 
-  // Listens, on the interface that the system picks for the multicast group, until it is stopped.
-  // False when the socket cannot be set up or fails.
+  // Listens until it is stopped: on the interface that the system picks for the multicast group or,
+  // where it can pick none, on every usable one. False when the socket cannot be set up or fails.
   bool ThreadMainLoop() override;
 
   virtual bool SetOnvifAPI(OnvifAPI* api);

@@ -6,8 +6,6 @@ namespace {
 
 class Listener : public LanTest {
  protected:
-  Listener() { RunCommand("ip route add default dev first"); }
-
   // Returns once the listener has dealt with all that was sent before, and leaves the list as it
   // is.
   void Settle() {
@@ -50,6 +48,7 @@ TEST_F(Listener, FollowsTheAnnouncementsThatCarryAddresses) {
 }
 
 TEST_F(Listener, OutlivesStrayAndTruncatedDatagrams) {
+  RunCommand("ip route add default dev first");  // The other tests have no route to go by.
   const std::string hello = Announcement("Hello", {"urn:a", "http://a/"});
   listener.StartHelloBye(0);
   EXPECT_THAT(
