@@ -10,7 +10,7 @@
 
 namespace {
 
-// Longer than the scan window, so that discovery stays on its first interface throughout.
+// Longer than the scan window, so that discovery listens throughout.
 constexpr int kReceiveTimeoutSeconds = 10;
 
 // What the two forms without a record get as the port at the end of a scan.
@@ -58,6 +58,7 @@ OnvifScanResult OnvifDeviceScan::GetLastError() { return lastResult; }
 
 bool OnvifDeviceScan::ThreadMainLoop() {
   OnvifAPI api;
+  api.Discovery()->HearAllInterfacesAtOnce();
   api.Discovery()->StartDiscovery(kReceiveTimeoutSeconds);
   for (std::int64_t elapsed = 0; elapsed < scanWindow && IsRunning();) {
     const int period = std::max(GetSpeed(), 1);

@@ -151,26 +151,32 @@ bool OnvifDiscovery::ThreadMainLoop() {
   HLog("There are %d interface", totalNICCount.load());
   for (const platform::Interface& nic : *interfaces) HLog(ToText(nic.address));
 
-  for (const platform::Interface& nic : *interfaces) {
-    if (nic.canMulticast) {
-      DatagramReader reader;
-      if (!OpenForProbe(reader) || !reader.Socket().SetMulticastInterface(nic.address) ||
-          !SendProbe(reader, onvifclient::kDiscoveryGroup, NewMessageId())) {
-        return false;
-      }
-      const auto timeout = ToDuration(receiveTimeout);
-      const HString address = ToText(nic.address);
-      SetCurrentNIC(address);
-
-      // Devices answer a probe all at once, so the thread rests only while no datagram is waiting.
-      while (IsRunning()) {
-        auto message = reader.Read({platform::Clock::now() + timeout, &StopRequest()});
-        if (!message) break;
-        ListVideoTransmitters(*message, address, *onvifAPI->SharedInfo());
-      }
+  for (auto nic = interfaces->begin(); nic != interfaces->end(); ++nic, ++currentNICIndex) {
+    if (!nic->canMulticast) continue;
+    DatagramReader reader;
+    if (!OpenForProbe(reader)) return false;
+    const auto probe = [&](const platform::Interface& from) {
+      return reader.Socket().SetMulticastInterface(from.address) &&
+             SendProbe(reader, onvifclient::kDiscoveryGroup, NewMessageId());
+    };
+    bool probed = probe(*nic);
+    for (auto further = nic + 1; allAtOnce && further != interfaces->end(); ++further) {
+      if (further->canMulticast) probed |= probe(*further);
     }
-    ++currentNICIndex;
+    if (!probed) return false;
+    const auto timeout = ToDuration(receiveTimeout);
+    const HString address = ToText(nic->address);
+    SetCurrentNIC(address);
+
+    // Devices answer a probe all at once, so the thread rests only while no datagram is waiting.
+    while (IsRunning()) {
+      auto message = reader.Read({platform::Clock::now() + timeout, &StopRequest()});
+      if (!message) break;
+      ListVideoTransmitters(*message, address, *onvifAPI->SharedInfo());
+    }
+    if (allAtOnce) break;
   }
+  currentNICIndex = totalNICCount.load();
   return true;
 }
 

@@ -68,7 +68,7 @@ class ONVIF_API OnvifDeviceScan : public HThread {
   OnvifDeviceScan(int unused, void* userData, OnvifScanNicCallback callback);
   ~OnvifDeviceScan() override;
 
-  // One automatic scan: listens for 5 s on the first multicast-capable interface, reports each
+  // One automatic scan: listens for 5 s on every usable interface, reports each
   // device that answered, and then reports OnvifScanFinished.
   bool ThreadMainLoop() override;
 

@@ -53,7 +53,12 @@ class ONVIF_API OnvifDiscovery : public HThread {
   bool ResetInternal();
 
  private:
+  friend class OnvifDeviceScan;
   struct Internal;
+
+  // Makes each pass probe all usable interfaces together, and hear them for as long as the first.
+  // The progress and the devices' interface address then name the first.
+  void HearAllInterfacesAtOnce() { allAtOnce = true; }
 
   std::string NewMessageId();
   void SetCurrentNIC(const HString& address);
@@ -68,4 +73,5 @@ class ONVIF_API OnvifDiscovery : public HThread {
   std::atomic<std::int32_t> currentNICIndex{0};
   std::atomic<std::int32_t> totalNICCount{0};
   HMutex textMutex;  // Guards `currentNIC`, and the instance's UUID text while a probe takes it.
+  bool allAtOnce = false;
 };

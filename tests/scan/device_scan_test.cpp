@@ -1,6 +1,8 @@
 #include <future>
 #include <sstream>
 
+#include <openssl/crypto.h>
+
 #include "tests/support/fixtures.h"
 
 namespace {
@@ -121,6 +123,36 @@ TEST_F(AutoScan, ReportsAThousandCamerasOnceEach) {
   ASSERT_EQ(reports.size(), addresses.size() + 1);
   for (std::size_t n = 0; n < addresses.size(); ++n)
     ASSERT_THAT(reports[n], HasSubstr(addresses[n]));
+}
+
+using AutoScanOfSeveralPorts = NetworkTest;
+
+TEST_F(AutoScanOfSeveralPorts, ReportsTheCamerasOfEveryPluggedInterfaceOnce) {
+  RunCommand(
+      "ip link add unplugged type veth peer name loose && "
+      "ip address add 203.0.113.1/24 dev unplugged && ip link set unplugged up");
+  const Lan office("office", "192.0.2");
+  const Lan cameras("second", "198.51.100");
+  Camera near({"192.0.2.10", &office});
+  Camera far({"198.51.100.10", &cameras});
+  Host host(3);
+  host.Scanner().StartAutoScan();
+  EXPECT_THAT(host.ReportsOfTheWholePass(), testing::SizeIs(4));
+  EXPECT_THAT(ScanList(host.Scanner()),
+              testing::UnorderedElementsAre("192.0.2.10", "198.51.100.10"));
+  EXPECT_THAT(TakeLogMessages(), testing::Contains("NIC is Changed192.0.2.1\n"));
+}
+
+TEST(ExitingHost, StillHasOpenSslWhileItsStaticObjectsAreDestroyed) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto scanAndExit = [] {
+    std::atexit([] { std::_Exit(OPENSSL_init_crypto(0, nullptr) == 1 ? 0 : 1); });
+    static OnvifDeviceScan scanner;
+    scanner.StartAutoScan();
+    scanner.StopAutoScan();
+    std::exit(2);
+  };
+  EXPECT_EXIT(scanAndExit(), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(AutoScan, AStopOrAReleaseEndsThePassWithoutAReportOrAThread) {
