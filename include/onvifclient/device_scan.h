@@ -68,8 +68,8 @@ class ONVIF_API OnvifDeviceScan : public HThread {
   OnvifDeviceScan(int unused, void* userData, OnvifScanNicCallback callback);
   ~OnvifDeviceScan() override;
 
-  // One automatic scan: listens for 5 s on every usable interface, reports each
-  // device that answered, and then reports OnvifScanFinished.
+  // One automatic scan: listens for 5 s on every usable interface, reports each device that
+  // answered, and then reports OnvifScanFinished.
   bool ThreadMainLoop() override;
 
   // Returns a record of every device ever reported. The records live as long as the scanner.

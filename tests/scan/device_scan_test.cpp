@@ -1,7 +1,7 @@
+#include <openssl/crypto.h>
+
 #include <future>
 #include <sstream>
-
-#include <openssl/crypto.h>
 
 #include "tests/support/fixtures.h"
 
