@@ -120,5 +120,14 @@ rewrite(declarations "(soap_s2QName\\([^\n]*, )${unlimited}" "\\1${limited}")
 rewrite(serializers "(soap_s2QName\\([^\n]*, )${unlimited}" "\\1${limited}")
 rewrite(serializers "(SOAP_TYPE__QName, 2, )${unlimited}" "\\1${limited}")
 
+# Open content, and content that has no place, go through the readers in open_content.h.
+rewrite(serializers "\n#include \"soapH.h\"" "\\0\n#include \"open_content.h\"")
+rewrite(serializers "soap_inliteral\\(soap, \"-(any|mixed)\"," "onvifclient::ReadOpenContent(soap,")
+rewrite(serializers "(soap_in__wsnt__NotificationMessageHolderType_Message\\(struct[^}]*)ReadOpen"
+  "\\1ReadVerbatim")
+rewrite(serializers "soap_ignore\\(" "onvifclient::SkipElement(")
+rewrite(serializers "(\tif \\(soap->error == SOAP_NO_TAG)(\\)\n\t+break;\n\t+if \\(soap->error\\))"
+  "\\1 && !onvifclient::SkipText(soap)\\2")
+
 file(WRITE "${OUTPUT_DIR}/soapH.h" "${declarations}")
 file(WRITE "${OUTPUT_DIR}/soapC.c" "${serializers}")

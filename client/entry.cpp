@@ -3,7 +3,10 @@
 #include <new>
 
 #include "client/activation.h"
+#include "foundation/contained.h"
 #include "foundation/h_log.h"
+
+using onvifclient::Contained;
 
 namespace {
 
@@ -32,26 +35,44 @@ OnvifAPI* InstanceOrComplain(void* handle, const char* complaint) {
   return Instance(handle);
 }
 
+bool Bind(OnvifAPI& api, const char* host, const char* userName, const char* password) {
+  OnvifDevice& device = *api.Device();
+  if (!onvifclient::ActivateDeviceAt(api, host, userName, password) || !device.GetCapabilities()) {
+    return false;
+  }
+  // A device that does not tell its time may still accept ours.
+  _tds__GetSystemDateAndTimeResponse clock{};
+  device.GetSystemDateAndTime(&clock);
+  _tds__GetDeviceInformationResponse identity{};
+  return device.GetDeviceInfo(&identity);
+}
+
 template <typename Response>
 bool RunQuery(OnvifAPI& api, OnvifSetupType kind, bool (OnvifDevice::*query)(Response*)) {
   auto* response = static_cast<Response*>(api.AllocOnvifSetupData(sizeof(Response)));
-  const bool succeeded = response != nullptr && (api.Device()->*query)(response);
-  api.FireCallbackSetupGet(succeeded, kind, response);
+  const bool succeeded =
+      response != nullptr && Contained([&] { return (api.Device()->*query)(response); });
+  Contained([&] { api.FireCallbackSetupGet(succeeded, kind, response); });
   return succeeded;
+}
+
+void ReportChange(OnvifAPI& api, OnvifSetupType kind, bool succeeded, const char* text) {
+  Contained([&] { api.FireCallbackSetupSet(succeeded, kind, text); });
 }
 
 template <typename Request>
 void RunChange(OnvifAPI& api, OnvifSetupType kind, bool (OnvifDevice::*change)(Request*),
                void* request, const char* failureText) {
-  const bool succeeded =
-      request != nullptr && (api.Device()->*change)(static_cast<Request*>(request));
-  api.FireCallbackSetupSet(succeeded, kind, succeeded || request == nullptr ? "OK" : failureText);
+  const bool succeeded = request != nullptr && Contained([&] {
+                           return (api.Device()->*change)(static_cast<Request*>(request));
+                         });
+  ReportChange(api, kind, succeeded, succeeded || request == nullptr ? "OK" : failureText);
 }
 
 }  // namespace
 
 void* OnvifCreateInstance() {
-  auto* api = new (std::nothrow) OnvifAPI;
+  auto* api = Contained([] { return new OnvifAPI; });
   HLogHandle("New Onvif Handle: ", api);
   return api;
 }
@@ -71,16 +92,7 @@ bool OnvifInitDevice(void* handle, const char* host, int /*unused1*/, const char
   OnvifAPI& api = *Instance(handle);
   const InstanceLock lock(api);
   api.SetSetupCallback(context, getCallback, setCallback);
-
-  OnvifDevice& device = *api.Device();
-  if (!onvifclient::ActivateDeviceAt(api, host, userName, password) || !device.GetCapabilities()) {
-    return false;
-  }
-  // A device that does not tell its time may still accept ours.
-  _tds__GetSystemDateAndTimeResponse clock{};
-  device.GetSystemDateAndTime(&clock);
-  _tds__GetDeviceInformationResponse identity{};
-  return device.GetDeviceInfo(&identity);
+  return Contained([&] { return Bind(api, host, userName, password); });
 }
 
 bool OnvifDeinitDevice(void* handle) {
@@ -127,7 +139,7 @@ bool OnvifSetupSetStart(void* handle, OnvifSetupType kind, void* request) {
   switch (kind) {
     case OnvifSetupDeviceInformation:
       HLogError("No Spec Action");
-      api->FireCallbackSetupSet(false, kind, "OK");
+      ReportChange(*api, kind, false, "OK");
       return true;
     case OnvifSetupSystemDateAndTime:
       RunChange(*api, kind, &OnvifDevice::SetSystemDateAndTime, request, "unexpected Error");

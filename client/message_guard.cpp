@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
+#include "bindings/open_content.h"
 #include "client/soap_plugin.h"
 
 namespace onvifclient {
@@ -18,7 +18,6 @@ constexpr unsigned kMaxNesting = 100;  // The readers recurse on the caller's st
 constexpr int kMaxNames = 512;  // Of attributes, and of prefixes: both are searched in lists.
 constexpr std::size_t kMaxNamespaceBytes = 512;
 constexpr std::size_t kMaxQualifiedNameBytes = 1024;
-constexpr std::size_t kMaxCookieBytes = 512;
 
 template <typename Node>
 bool IsTooLong(const Node* list) {
@@ -32,14 +31,6 @@ int CheckNames(soap* context, const char* /*input*/ = nullptr, std::size_t /*siz
   return IsTooLong(context->attributes) || IsTooLong(context->nlist) ? SOAP_LENGTH : SOAP_OK;
 }
 
-// Each item of a list of qualified names grows by the length of its namespace. The generated
-// readers bound the text before that, and pass the result here under this pattern.
-int CheckQualifiedNames(soap* /*context*/, const char* pattern, const char* text) {
-  const bool tooLong =
-      std::strcmp(pattern, "QName") == 0 && std::strlen(text) > kMaxQualifiedNameBytes;
-  return tooLong ? SOAP_LENGTH : SOAP_OK;
-}
-
 }  // namespace
 
 bool MessageGuard::Protect(soap& context) {
@@ -50,9 +41,9 @@ bool MessageGuard::Protect(soap& context) {
   context.fparsehdr = FilterHttpHeader;
   context.feltbegin = CheckElement;
   context.fpreparerecv = CheckNames;
-  context.fsvalidate = CheckQualifiedNames;
+  context.fsvalidate = CheckGrownText;
   context.fprepareinitrecv = [](soap* context) {
-    Of(context).elements = 0;
+    Of(context).elements = Of(context).addedBytes = 0;
     return SOAP_OK;
   };
   return true;
@@ -66,16 +57,11 @@ MessageGuard& MessageGuard::Of(soap* context) {
 // next request: "Origin" even after it has freed it. Only those that a client needs get through.
 int MessageGuard::FilterHttpHeader(soap* context, const char* name, const char* value) {
   const auto is = [&](const char* pattern) { return soap_tag_cmp(name, pattern) == 0; };
-  const auto parse = Of(context).parseHttpHeader;
-  if (is("Set-Cookie")) {
-    // Its attributes would get round the runtime's limit on cookies, and into our requests.
-    const std::string pair(value, std::strcspn(value, ";,"));
-    return pair.size() <= kMaxCookieBytes ? parse(context, name, pair.c_str()) : SOAP_OK;
-  }
   // For an error page, the runtime allocates whatever length is announced.
   if (is("Content-Length") && std::strtoull(value, nullptr, 10) > kMaxMessageBytes)
     return SOAP_LENGTH;
-  return is("Content-*") || is("Transfer-Encoding") ? parse(context, name, value) : SOAP_OK;
+  const bool needed = is("Content-*") || is("Transfer-Encoding");
+  return needed ? Of(context).parseHttpHeader(context, name, value) : SOAP_OK;
 }
 
 int MessageGuard::CheckElement(soap* context, const char* /*tag*/) {
@@ -92,7 +78,18 @@ int MessageGuard::CheckElement(soap* context, const char* /*tag*/) {
       return SOAP_LENGTH;
     }
   }
-  return ++Of(context).elements > kMaxElements ? SOAP_LENGTH : CheckNames(context);
+  if (++Of(context).elements > kMaxElements || CheckNames(context) != SOAP_OK) return SOAP_LENGTH;
+  return RememberNamespaceVersions(context);
+}
+
+// Two kinds of text grow by their namespaces as they are read: open content, and qualified names.
+// The generated readers bound a list of those before that, and pass the result here.
+int MessageGuard::CheckGrownText(soap* context, const char* pattern, const char* text) {
+  const auto is = [&](const char* kind) { return std::strcmp(pattern, kind) == 0; };
+  if (is(kAddedDeclarations)) Of(context).addedBytes += std::strlen(text);
+  const bool tooLong = Of(context).addedBytes > kMaxMessageBytes ||
+                       (is("QName") && std::strlen(text) > kMaxQualifiedNameBytes);
+  return tooLong ? SOAP_LENGTH : SOAP_OK;
 }
 
 }  // namespace onvifclient

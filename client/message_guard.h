@@ -18,9 +18,13 @@ class MessageGuard {
   static MessageGuard& Of(soap* context);
   static int FilterHttpHeader(soap* context, const char* name, const char* value);
   static int CheckElement(soap* context, const char* tag);
+  static int CheckGrownText(soap* context, const char* pattern, const char* text);
 
   decltype(soap::fparsehdr) parseHttpHeader = nullptr;  // The runtime's own.
-  std::size_t elements = 0;                             // In the message that is being read.
+
+  // In the message that is being read.
+  std::size_t elements = 0;
+  std::size_t addedBytes = 0;
 };
 
 }  // namespace onvifclient

@@ -38,7 +38,10 @@ void SoapContext::Clear(soap* context) {
 soap* SoapContext::Create() {
   soap* created = soap_new2(kMode, kMode | SOAP_IO_BUFFER);
   if (created == nullptr) return nullptr;
-  if (AttachToContext(*created, kOwnerPlugin, this) && guard.Protect(*created)) return created;
+  if (AttachToContext(*created, kOwnerPlugin, this) && guard.Protect(*created) &&
+      cookies.Serve(*created)) {
+    return created;
+  }
   soap_free(created);
   return nullptr;
 }

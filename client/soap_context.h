@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "client/cookie_jar.h"
 #include "client/message_guard.h"
 #include "onvifclient/soapStub.h"
 
@@ -22,6 +23,8 @@ class SoapContext {
   // Null when memory was exhausted.
   soap* Get() const { return context; }
 
+  CookieJar& Cookies() { return cookies; }
+
   // Replaces the context by a new one.
   void Renew();
 
@@ -40,6 +43,7 @@ class SoapContext {
 
   std::vector<KeptRecord> kept;
   MessageGuard guard;
+  CookieJar cookies;
   soap* context;
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/contained.h"
 #include "foundation/h_memory.h"
 #include "platform/platform.h"
 
@@ -28,11 +29,6 @@ int IndexIn(const char* text, const void* match) {
 
 // Unlike toupper, this does not depend on the host's locale.
 char ToUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string ToUpper(std::string text) {
-  for (char& c : text) c = ToUpper(c);
-  return text;
-}
 
 std::uint32_t ReadDigits(std::string_view text, std::size_t base) {
   constexpr std::string_view kDigits = "0123456789ABCDEF";
@@ -127,11 +123,7 @@ int HString::FindNoCase(const char* pattern) const {
 
 char* HString::HStrStrNoCase(const char* text, const char* pattern) {
   if (text == nullptr || pattern == nullptr) return nullptr;
-  // Both texts may come from a device. Unlike a search that folds as it goes, strstr stays linear.
-  const std::string upperText = ToUpper(text);
-  const int index =
-      IndexIn(upperText.c_str(), std::strstr(upperText.c_str(), ToUpper(pattern).c_str()));
-  return index >= 0 ? const_cast<char*>(text) + index : nullptr;
+  return const_cast<char*>(onvifclient::platform::FindIgnoringCase(text, pattern));
 }
 
 HString HString::Mid(int start, int end) const {
@@ -162,7 +154,8 @@ int HString::ToInt() const {
 
 int HString::ToUTF8(char* out, int size) const {
   if (out == nullptr || size < 1) return 0;
-  const std::string utf8 = onvifclient::platform::ToUtf8(GetString());
+  const std::string utf8 =
+      onvifclient::Contained([&] { return onvifclient::platform::ToUtf8(GetString()); });
   std::size_t count = std::min<std::size_t>(utf8.size(), size - 1);
   while (count > 0 && IsUtf8Continuation(utf8[count])) --count;
   HMemCopy(out, size, utf8.data(), count);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "foundation/contained.h"
 #include "onvifclient/h_mutex.h"
 #include "platform/platform.h"
 
@@ -69,7 +70,7 @@ bool HThread::ThreadMainLoop() {
 
 std::uint32_t HThread::ThreadProc(void* object) {
   auto* thread = static_cast<HThread*>(object);
-  thread->ThreadMainLoop();
+  onvifclient::Contained([&] { thread->ThreadMainLoop(); });
   thread->status = Stopped;
   return 0;
 }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <cstring>
 #include <memory>
 #include <system_error>
@@ -245,6 +246,14 @@ std::string ToUtf8(std::string_view text) {
   convert(nullptr, nullptr);  // Some character sets hold a letter back for a mark that may follow.
   iconv_close(converter);
   return result;
+}
+
+const char* FindIgnoringCase(const char* text, const char* pattern) {
+  static const locale_t ascii = newlocale(LC_ALL_MASK, "C", nullptr);  // Built in, not allocated.
+  const locale_t previous = uselocale(ascii);
+  const char* match = strcasestr(text, pattern);
+  uselocale(previous);
+  return match;
 }
 
 void WriteDebugLine(const char* prefix, const char* message, const char* ending) {

@@ -117,6 +117,10 @@ std::tm SecondsToUtc(std::int64_t seconds);
 // that does not convert becomes U+FFFD.
 std::string ToUtf8(std::string_view text);
 
+// Like strstr, but an ASCII letter matches in either case, whatever the locale. It allocates
+// nothing, and takes linear time: both texts may come from a device.
+const char* FindIgnoringCase(const char* text, const char* pattern);
+
 // Hands the three pieces to the debug channel as one record.
 void WriteDebugLine(const char* prefix, const char* message, const char* ending);
 

@@ -1,7 +1,8 @@
-#include <new>
-
+#include "foundation/contained.h"
 #include "foundation/h_log.h"
 #include "onvifclient/device_scan.h"
+
+using onvifclient::Contained;
 
 namespace {
 
@@ -9,7 +10,7 @@ OnvifDeviceScan* Scanner(void* handle) { return static_cast<OnvifDeviceScan*>(ha
 
 template <typename Callback>
 void* CreateScanner(int unused, void* userData, Callback callback) {
-  auto* scanner = new (std::nothrow) OnvifDeviceScan(unused, userData, callback);
+  auto* scanner = Contained([&] { return new OnvifDeviceScan(unused, userData, callback); });
   HLogHandle("New OnvifDeviceScan Handle: ", scanner);
   return scanner;
 }
@@ -51,5 +52,7 @@ bool OnvifDeviceScanStopAutoScan(void* handle) {
 
 bool OnvifDeviceScanManualScan(void* handle, const char* host, int port, const char* userName,
                                const char* password, const char* unused) {
-  return handle != nullptr && Scanner(handle)->ManualScan(host, port, userName, password, unused);
+  return handle != nullptr && Contained([&] {
+           return Scanner(handle)->ManualScan(host, port, userName, password, unused);
+         });
 }

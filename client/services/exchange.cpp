@@ -5,6 +5,7 @@
 #include "client/service_address.h"
 #include "client/services/connection.h"
 #include "client/services/records.h"
+#include "foundation/contained.h"
 #include "onvifclient/api.h"
 
 namespace onvifclient {
@@ -23,7 +24,10 @@ Exchange::Exchange(OnvifAPI* api, SoapContext& context, Service service)
     : Exchange(api, context, AddressOf(service, api)) {}
 
 Exchange::Exchange(OnvifAPI* api, SoapContext& context, std::string_view address)
-    : api(api), context(context.Get()), address(UsableAddresses(address)) {}
+    : api(api),
+      context(context.Get()),
+      cookies(context.Cookies()),
+      address(UsableAddresses(address)) {}
 
 Exchange& Exchange::Unsecured() {
   secured = false;
@@ -76,12 +80,14 @@ int Exchange::BuildHeader() {
 Exchange::Outcome Exchange::Run(const std::function<int()>& call) {
   if (!Begin()) return {kNotSent, false};
   if (const int error = BuildHeader()) return {error, false};
+  cookies.KeepOnlyFor(api->SharedInfo()->activeDevice.xAddr);
 
   const auto addressCount = std::count(address.begin(), address.end(), ' ') + 1;
   Connection connection(*context, {kConnectLimit / addressCount, kSilenceLimit, kTotalLimit, wait},
                         interrupt);
-  const int code = call();
-  return {code, code != SOAP_OK && connection.ReplyAwaited()};
+  const std::optional<int> code = Contained([&] { return std::optional(call()); });
+  if (!code) soap_closesock(context);  // As the call does on each of its own ways out.
+  return {code.value_or(SOAP_EOM), code != SOAP_OK && connection.ReplyAwaited()};
 }
 
 }  // namespace onvifclient

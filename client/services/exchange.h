@@ -93,6 +93,7 @@ class Exchange {
 
   OnvifAPI* const api;
   soap* const context;
+  CookieJar& cookies;
   const std::string address;
   bool secured = true;
   bool cleared = true;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <string_view>
 
 #include "client/service_address.h"
 #include "client/services/exchange.h"
 #include "client/services/records.h"
+#include "foundation/contained.h"
 
 using namespace onvifclient;
 
@@ -27,13 +27,6 @@ constexpr std::chrono::milliseconds kShortestPause{10};
 constexpr std::chrono::milliseconds kLongestPause{1000};
 
 constexpr int kNotificationKind = 1;
-
-// The runtime hands over a message's element together with the white space that follows it.
-HString TextOf(const wsnt__NotificationMessageHolderType& notification) {
-  if (notification.Message.__any == nullptr) return {};
-  const std::string_view text = notification.Message.__any;
-  return {text.data(), static_cast<int>(text.find_last_not_of(" \t\r\n") + 1)};
-}
 
 }  // namespace
 
@@ -55,9 +48,10 @@ bool OnvifPullPointThread::ThreadMainLoop() {
   // device that is off or refuses us, and must cost neither side much.
   std::chrono::milliseconds pause{0};
   while (IsRunning()) {
-    if (const auto subscription = CreateSubscription(eventsAddress)) {
-      while (IsRunning() && Pull(*subscription)) pause = {};
-    }
+    Contained([&] {
+      const auto subscription = CreateSubscription(eventsAddress);
+      while (subscription && IsRunning() && Pull(*subscription)) pause = {};
+    });
     StopRequest().Sleep(pause);
     pause = std::clamp(2 * pause, kShortestPause, kLongestPause);
   }
@@ -98,7 +92,7 @@ bool OnvifPullPointThread::Pull(const std::string& subscriptionAddress) {
 
   if (response.__sizeNotificationMessage == 0) Deliver({});
   for (int index = 0; index < response.__sizeNotificationMessage; ++index) {
-    const HString notification = TextOf(response.wsnt__NotificationMessage[index]);
+    const HString notification = response.wsnt__NotificationMessage[index].Message.__any;
     if (!notification.IsEmpty()) Deliver(notification);
   }
   return true;

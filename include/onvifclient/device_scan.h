@@ -126,7 +126,7 @@ ONVIF_API bool ONVIF_CALL OnvifDeviceScanStartAutoScan(void* handle);
 ONVIF_API bool ONVIF_CALL OnvifDeviceScanAutoScanIsRunning(void* handle);
 ONVIF_API bool ONVIF_CALL OnvifDeviceScanStopAutoScan(void* handle);
 
-// A null text counts as empty.
+// A null text counts as empty. False, perhaps without a report, when memory is exhausted.
 ONVIF_API bool ONVIF_CALL OnvifDeviceScanManualScan(void* handle, const char* host, int port,
                                                     const char* userName, const char* password,
                                                     const char* unused);

@@ -11,8 +11,8 @@
 //
 // What a reply points to belongs to the wrapper. Each operation says how long that lives; it never
 // outlives ResetInternal(). A request may point into the very reply that it is about to release.
-// The `__any` texts of a reply lack the namespace declarations of the elements around them, so
-// empty those before sending such a record back.
+// An element in an `__any` text declares the namespaces that it uses, so a record can be sent back
+// with a device's extensions in it. Only a notification's message is left exactly as it arrived.
 //
 // The GetSaved... accessors read kept replies. They return null or 0 when there is nothing to read
 // or the index is out of range. They take no lock: do not use them, or what they returned, while

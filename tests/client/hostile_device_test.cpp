@@ -135,6 +135,11 @@ TEST_F(HostileDevice, AMessageThatWouldExhaustTheHostIsNotRead) {
   const auto names = [](int count) {
     return "<s:Value xmlns:x='" + Repeat("u", 500) + "'>" + Repeat("x:a ", count) + "</s:Value>";
   };
+  const auto extended = [](int count) {
+    return "HTTP/1.1 200 OK\r\n\r\n" + Envelope("<tds:SetNetworkDefaultGatewayResponse/>",
+                                                "<a:ReplyTo xmlns:x='" + Repeat("u", 500) + "'>" +
+                                                    Repeat("<x:a/>", count) + "</a:ReplyTo>");
+  };
   const struct {
     std::string what, bearable, excessive;
   } cases[] = {{"bytes", reply(std::string(1 << 20, ' ')), reply(std::string(17 << 20, ' '))},
@@ -144,6 +149,7 @@ TEST_F(HostileDevice, AMessageThatWouldExhaustTheHostIsNotRead) {
                {"namespace", reply("<a xmlns:x='" + Repeat("u", 200) + "'/>"),
                 reply("<a xmlns:x='" + Repeat("u", 1000) + "'/>")},
                {"qualified names", fault(names(1)), fault(names(3))},
+               {"added declarations", extended(1000), extended(40'000)},
                {"nesting", fault(nested(50)), fault(nested(200))},
                {"announced length", reply(""),
                 "HTTP/1.1 401 No\r\nContent-Length: 10000000000000\r\n\r\nshort"}};

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 #include <utility>
 
 namespace {
@@ -18,7 +19,10 @@ void Record(int priority, const char* format, std::va_list values) {
   char* text = nullptr;
   if (priority != kDebugPriority || vasprintf(&text, format, values) < 0) return;
   const std::lock_guard lock(mutex);
-  records.emplace_back(text);
+  try {
+    records.emplace_back(text);
+  } catch (const std::bad_alloc&) {  // The real one never throws.
+  }
   std::free(text);
 }
 

@@ -101,14 +101,6 @@ TEST_F(RequestPath, NeverSendsADevicesHeadersBack) {
   }
 }
 
-TEST_F(RequestPath, ReturnsACookieWithoutItsAttributes) {
-  camera.On("trt:GetProfiles",
-            Behaviour::Bytes(ProfilesReply("Set-Cookie: session=7; Domain=:%0dForged\r\n")));
-  ASSERT_TRUE(api.Media()->GetProfiles() && api.Media()->GetProfiles());
-  EXPECT_THAT(camera.TakeRequests().back().text,
-              testing::AllOf(HasSubstr("session=7"), Not(HasSubstr("Forged"))));
-}
-
 TEST_F(RequestPath, NumbersIgnoreTheHostsLocale) {
   const GermanLocale locale;
   ASSERT_TRUE(api.Media()->GetProfiles());

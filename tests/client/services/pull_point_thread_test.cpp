@@ -86,6 +86,18 @@ TEST_F(PullPoint, SubscribesAndPullsWithAddressingAndCredentials) {
   }
 }
 
+TEST_F(PullPoint, NoMessageIsRewrittenOrCutsOffTheNext) {
+  const std::vector<std::string> messages = {
+      "<tt:Message z='&amp;&quot;&lt;&#x1F4F7;'  a = \"/>\" ><tt:Data/></tt:Message >",
+      R"(<tt:Message><tt:SimpleItem Name="Text" Value="a/>b"/></tt:Message>)",
+      "<tt:Message>a/>b<![CDATA[</tt:Message>]]></tt:Message>", "a/>b", "<tt:Message/>"};
+  std::string reply;
+  for (const std::string& message : messages) reply += Notification("\n " + message + "\n");
+  camera.Answer(kPull, reply);
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(Await(messages.size()), messages);
+}
+
 TEST_F(PullPoint, DeliversEachMessageThatHasContentAsItArrived) {
   const std::string first = "<tt:Message a=\"1\"><tt:Name>카메라 &amp; josé</tt:Name></tt:Message>";
   camera.Answer(kPull, Notification("\n " + first + "\n ") + Notification("") + Notification(" ") +
