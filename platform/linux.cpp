@@ -35,19 +35,20 @@ int Descriptor(const Handle& handle) { return static_cast<int>(handle.Get()); }
 
 bool IsTransient(int error) { return error == EAGAIN || error == EINTR; }
 
-// Waits until `descriptor` is ready for `events` or has failed. The interrupt and the deadline win
-// over readiness, so that a peer that never pauses cannot outlast them.
-bool Await(int descriptor, short events, const Patience& patience) {
+// Waits until `descriptor` is ready for `events` or has failed, and returns which of the two as the
+// events that occurred. The interrupt and the deadline give 0. They win over readiness, so that a
+// peer that never pauses cannot outlast them.
+int Await(int descriptor, short events, const Patience& patience) {
   constexpr std::chrono::milliseconds kLongestPoll = std::chrono::hours(1);
   const int interrupt = patience.interrupt ? Descriptor(patience.interrupt->GetHandle()) : -1;
   for (Deadline now = Clock::now(); now < patience.deadline; now = Clock::now()) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(patience.deadline - now);
     pollfd watched[] = {{interrupt, POLLIN, 0}, {descriptor, events, 0}};
     const int ready = poll(watched, 2, static_cast<int>(std::min(left, kLongestPoll).count()));
-    if (ready > 0) return watched[0].revents == 0;
+    if (ready > 0) return watched[0].revents == 0 ? watched[1].revents : 0;
     if (ready < 0 && errno != EINTR) break;
   }
-  return false;
+  return 0;
 }
 
 template <typename Value>
@@ -85,10 +86,7 @@ AddressList Resolve(const char* host, const char* port, int family) {
 bool ConnectTo(const Handle& socket, const addrinfo& peer, const Patience& patience) {
   const int descriptor = Descriptor(socket);
   if (connect(descriptor, peer.ai_addr, peer.ai_addrlen) != 0 && errno != EINPROGRESS) return false;
-  int error = 0;
-  socklen_t size = sizeof error;
-  return Await(descriptor, POLLOUT, patience) &&
-         getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+  return Await(descriptor, POLLOUT, patience) == POLLOUT;  // A failure adds POLLERR or POLLHUP.
 }
 
 std::tm LocalTimeAt(std::time_t time) {
