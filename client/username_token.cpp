@@ -1,11 +1,12 @@
 #include "client/username_token.h"
 
-#include <openssl/rand.h>
 #include <smdevp.h>
 
 #include <cstring>
 #include <ctime>
 #include <new>
+
+#include "platform/platform.h"
 
 namespace onvifclient {
 namespace {
@@ -31,7 +32,7 @@ Record* NewRecord(soap* context) {
 bool MakeNonce(unsigned char (&nonce)[kNonceBytes]) {
   const auto now = static_cast<std::uint32_t>(std::time(nullptr));
   for (int i = 0; i < kNonceClockBytes; ++i) nonce[i] = static_cast<unsigned char>(now >> (8 * i));
-  return RAND_bytes(nonce + kNonceClockBytes, kNonceBytes - kNonceClockBytes) == 1;
+  return platform::FillRandomly(nonce + kNonceClockBytes, kNonceBytes - kNonceClockBytes);
 }
 
 }  // namespace

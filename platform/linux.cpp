@@ -215,6 +215,10 @@ std::tm SecondsToUtc(std::int64_t seconds) {
   return gmtime_r(&time, &fields) != nullptr ? fields : std::tm{};
 }
 
+// ---- Randomness ----
+
+bool FillRandomly(unsigned char* bytes, std::size_t size) { return getentropy(bytes, size) == 0; }
+
 // ---- Text ----
 
 std::string ToUtf8(std::string_view text) {

@@ -111,6 +111,11 @@ bool IsDaylightSavingTime();
 std::int64_t UtcToSeconds(std::tm fields);
 std::tm SecondsToUtc(std::int64_t seconds);
 
+// ---- Randomness ----
+
+// Fills `bytes`, at most 256 of them, from the system's cryptographic source.
+bool FillRandomly(unsigned char* bytes, std::size_t size);
+
 // ---- Text ----
 
 // Converts from the character set of the process's locale; the C locale counts as UTF-8. A byte
