@@ -85,6 +85,22 @@ TEST_F(OutOfMemory, ASetupCallTellsItsCallbackAndLeavesNoHalfReadRecord) {
   });
 }
 
+TEST_F(OutOfMemory, InASetupCallbackDoesNotChangeTheResult) {
+  const auto starve = [](bool, void*, auto, auto) -> bool { throw std::bad_alloc(); };
+  api.SetSetupCallback(nullptr, starve, starve);
+  _tds__SetNTP request{};
+  EXPECT_TRUE(OnvifSetupGetStart(&api, OnvifSetupNTP) && OnvifSetupGetStop(&api));
+  EXPECT_TRUE(OnvifSetupSetStart(&api, OnvifSetupNTP, &request) && OnvifSetupSetStop(&api));
+}
+
+TEST_F(OutOfMemory, ToUTF8GivesAnEmptyText) {
+  const HString name = "The camera above the main entrance";
+  char utf8[64] = "stale";
+  const int length = (Shortage(0), name.ToUTF8(utf8, sizeof utf8));
+  EXPECT_EQ(length, 0);
+  EXPECT_STREQ(utf8, "");
+}
+
 TEST_F(OutOfMemory, FindNoCaseNeedsNone) {
   const HString types = "tds:Device dn:NetworkVideoTransmitter";
   const int index = (Shortage(0), types.FindNoCase("networkvideotransmitter"));

@@ -65,4 +65,21 @@ TEST_F(Recording, ResetRecordingDropsOnlyTheListAndAChangeMayBuildOnTheLastReply
   EXPECT_EQ(recording.GetSavedRecordingCount(), 2);
 }
 
+TEST_F(Recording, AnEncryptionKeyIsWrittenBackOnlyWhereThereIsOne) {
+  camera.Answer("trc:GetRecordings", kRecordings);
+  camera.Answer("trc:GetRecordingConfiguration",
+                "<trc:RecordingConfiguration><tt:Target>"
+                "<tt:Encryption Mode='CENC'><tt:KID>withheld</tt:KID></tt:Encryption>"
+                "<tt:Encryption Mode='CENC'><tt:KID>told</tt:KID><tt:Key>00FF</tt:Key>"
+                "</tt:Encryption></tt:Target></trc:RecordingConfiguration>");
+  ASSERT_TRUE(recording.GetRecording() && recording.GetEachRecordConfiguration(&current));
+
+  camera.TakeRequests();
+  _trc__SetRecordingConfiguration change{Text("monday"), current.RecordingConfiguration};
+  ASSERT_TRUE(recording.SetEachRecordConfiguration(&change));
+  const Request request = OnlyRequest(camera);
+  EXPECT_EQ(request.xml.Text("//tt:Encryption[not(tt:Key)]/tt:KID"), "withheld");
+  EXPECT_EQ(request.xml.Text("//tt:Encryption[tt:KID='told']/tt:Key"), "00FF");
+}
+
 }  // namespace
