@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "client/services/connection.h"
-#include "client/soap_context.h"
+#include "client/soap/soap_context.h"
 #include "tests/camera/camera.h"
 #include "tests/support/waiting.h"
 

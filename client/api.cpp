@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "client/soap_context.h"
-#include "client/username_token.h"
+#include "client/soap/soap_context.h"
+#include "client/soap/username_token.h"
 #include "foundation/h_log.h"
 #include "foundation/h_memory.h"
 #include "foundation/wrapping.h"

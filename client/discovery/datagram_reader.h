@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "client/soap_context.h"
+#include "client/soap/soap_context.h"
 #include "onvifclient/shared_info.h"
 #include "platform/platform.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "client/services/directory.h"
-#include "client/soap_context.h"
+#include "client/soap/soap_context.h"
 #include "platform/platform.h"
 
 class OnvifAPI;

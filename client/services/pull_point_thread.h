@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "client/soap_context.h"
+#include "client/soap/soap_context.h"
 #include "onvifclient/events.h"
 #include "onvifclient/h_thread.h"
 

@@ -1,7 +1,7 @@
 #include "onvifclient/wrapper.h"
 
 #include "client/part.h"
-#include "client/soap_context.h"
+#include "client/soap/soap_context.h"
 
 using namespace onvifclient;
 

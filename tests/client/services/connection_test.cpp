@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/soap_context.h"
+#include "client/soap/soap_context.h"
 #include "tests/camera/sockets.h"
 #include "tests/support/waiting.h"
 

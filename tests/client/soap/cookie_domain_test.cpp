@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "client/cookie_jar.h"
+#include "client/soap/cookie_jar.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "client/cookie_jar.h"
-#include "client/message_guard.h"
+#include "client/soap/cookie_jar.h"
+#include "client/soap/message_guard.h"
 #include "onvifclient/soapStub.h"
 
 namespace onvifclient {

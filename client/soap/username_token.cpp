@@ -1,4 +1,4 @@
-#include "client/username_token.h"
+#include "client/soap/username_token.h"
 
 #include <smdevp.h>
 

@@ -1,8 +1,8 @@
-#include "client/soap_context.h"
+#include "client/soap/soap_context.h"
 
 #include <utility>
 
-#include "client/soap_plugin.h"
+#include "client/soap/soap_plugin.h"
 #include "foundation/h_memory.h"
 
 namespace onvifclient {

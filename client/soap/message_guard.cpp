@@ -1,10 +1,10 @@
-#include "client/message_guard.h"
+#include "client/soap/message_guard.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "bindings/open_content.h"
-#include "client/soap_plugin.h"
+#include "client/soap/soap_plugin.h"
 
 namespace onvifclient {
 namespace {

@@ -1,4 +1,4 @@
-#include "client/cookie_jar.h"
+#include "client/soap/cookie_jar.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "client/soap_plugin.h"
+#include "client/soap/soap_plugin.h"
 
 namespace onvifclient {
 namespace {
