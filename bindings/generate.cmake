@@ -129,5 +129,18 @@ rewrite(serializers "soap_ignore\\(" "onvifclient::SkipElement(")
 rewrite(serializers "(\tif \\(soap->error == SOAP_NO_TAG)(\\)\n\t+break;\n\t+if \\(soap->error\\))"
   "\\1 && !onvifclient::SkipText(soap)\\2")
 
+# The readers of a repeated element do not ask whether there was memory for its list and its array.
+rewrite(serializers "(soap_blist_[A-Za-z0-9_]+ == NULL)\\)\n(\t+)(soap_blist_[A-Za-z0-9_]+ = soap_alloc_block\\(soap\\));"
+  "\\1 && !(\\3))\n\\2return NULL;")
+rewrite(serializers "\t(a->[^\n]*soap_save_block\\([^\n]*);" "\tif (!(\\1))\n\t\t\t\treturn NULL;")
+
+# The runtime writes a fault's texts without asking whether there was memory for the fault. They
+# then go to a spare pointer of the context, and are lost.
+rewrite(serializers "\n#include \"soapH.h\""
+  "\\0\n#define NO_FAULT_TEXT (soap->data[0] = NULL, (const char**)soap->data)")
+rewrite(serializers "(\tif \\(soap->fault[^\n]* == NULL\\)\n\t+return )NULL;" "\\1NO_FAULT_TEXT;")
+rewrite(serializers "return (\\(const char\\*\\*\\)\\(void\\*\\)&(soap->fault->[A-Za-z_]+)->__any);"
+  "return \\2 ? \\1 : NO_FAULT_TEXT;")
+
 file(WRITE "${OUTPUT_DIR}/soapH.h" "${declarations}")
 file(WRITE "${OUTPUT_DIR}/soapC.c" "${serializers}")

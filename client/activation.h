@@ -6,7 +6,10 @@ namespace onvifclient {
 
 // Probes `host`, and makes the first device of its answer the instance's active device. False, with
 // the active device unchanged, when there is no answer or the instance has listed that device.
-bool ActivateDeviceAt(OnvifAPI& api, const HString& host, const HString& userName,
-                      const HString& password);
+// False, with no active device, when memory runs out for its address or its credentials.
+bool ActivateDeviceAt(OnvifAPI& api, const char* host, const char* userName, const char* password);
+
+// An HString does not tell when it had no memory for a text. Null counts as empty.
+bool IsCopyOf(const HString& copy, const char* text);
 
 }  // namespace onvifclient

@@ -69,9 +69,10 @@ bool OnvifAPI::SetSecurity(void* context) {
   const OnvifSharedInfoDeviceProbe& active = sharedInfo.activeDevice;
   const std::string userName = onvifclient::platform::ToUtf8(active.userName.GetString());
   const std::string password = onvifclient::platform::ToUtf8(active.password.GetString());
-  if (context == nullptr || !IsUsableCredential(userName) || !IsUsableCredential(password)) {
-    return false;
-  }
+  if (context == nullptr || active.userName.IsEmpty() || active.password.IsEmpty()) return false;
+  // Text converts to nothing only without memory, and the request must then not go out unsigned.
+  if (userName.empty() || password.empty()) static_cast<soap*>(context)->error = SOAP_EOM;
+  if (!IsUsableCredential(userName) || !IsUsableCredential(password)) return false;
   onvifclient::soap_wsse_add_UsernameTokenDigest(static_cast<soap*>(context), nullptr,
                                                  userName.c_str(), password.c_str(),
                                                  DeviceClockSeconds(active));

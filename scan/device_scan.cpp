@@ -109,7 +109,8 @@ bool OnvifDeviceScan::ManualScan(const HString& host, int port, const HString& u
   lastResult = OnvifScanProbing;
 
   OnvifAPI api;
-  const bool found = onvifclient::ActivateDeviceAt(api, host, userName, password);
+  const bool found = onvifclient::ActivateDeviceAt(api, host.GetString(), userName.GetString(),
+                                                   password.GetString());
   if (found) {
     info.xAddr = api.SharedInfo()->activeDevice.xAddr;
     ReadIdentity(*api.Device(), info);

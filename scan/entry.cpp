@@ -1,8 +1,10 @@
+#include "client/activation.h"
 #include "foundation/contained.h"
 #include "foundation/h_log.h"
 #include "onvifclient/device_scan.h"
 
 using onvifclient::Contained;
+using onvifclient::IsCopyOf;
 
 namespace {
 
@@ -52,7 +54,11 @@ bool OnvifDeviceScanStopAutoScan(void* handle) {
 
 bool OnvifDeviceScanManualScan(void* handle, const char* host, int port, const char* userName,
                                const char* password, const char* unused) {
-  return handle != nullptr && Contained([&] {
-           return Scanner(handle)->ManualScan(host, port, userName, password, unused);
+  const HString hostCopy = host;
+  const HString userNameCopy = userName;
+  const HString passwordCopy = password;
+  return handle != nullptr && IsCopyOf(hostCopy, host) && IsCopyOf(userNameCopy, userName) &&
+         IsCopyOf(passwordCopy, password) && Contained([&] {
+           return Scanner(handle)->ManualScan(hostCopy, port, userNameCopy, passwordCopy, unused);
          });
 }

@@ -25,7 +25,7 @@ Exchange::Exchange(OnvifAPI* api, SoapContext& context, Service service)
 
 Exchange::Exchange(OnvifAPI* api, SoapContext& context, std::string_view address)
     : api(api),
-      context(context.Get()),
+      context(context.GetOrCreate()),
       cookies(context.Cookies()),
       address(UsableAddresses(address)) {}
 

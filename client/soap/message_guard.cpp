@@ -60,6 +60,11 @@ int MessageGuard::FilterHttpHeader(soap* context, const char* name, const char* 
   // For an error page, the runtime allocates whatever length is announced.
   if (is("Content-Length") && std::strtoull(value, nullptr, 10) > kMaxMessageBytes)
     return SOAP_LENGTH;
+  // It would not ask whether there was memory for this buffer, which it frees with the context.
+  if (is("Content-Encoding") && context->z_buf == nullptr) {
+    context->z_buf = static_cast<char*>(std::malloc(sizeof context->buf));
+    if (context->z_buf == nullptr) return SOAP_EOM;
+  }
   const bool needed = is("Content-*") || is("Transfer-Encoding");
   return needed ? Of(context).parseHttpHeader(context, name, value) : SOAP_OK;
 }

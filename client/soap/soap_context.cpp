@@ -21,6 +21,11 @@ constexpr char kOwnerPlugin[] = "onvifclient-owner";
 
 SoapContext::~SoapContext() { Free(); }
 
+soap* SoapContext::GetOrCreate() {
+  if (context == nullptr) context = Create();
+  return context;
+}
+
 void SoapContext::Renew() {
   EmptyKeptRecords();
   Free();

@@ -23,6 +23,9 @@ class SoapContext {
   // Null when memory was exhausted.
   soap* Get() const { return context; }
 
+  // The same, after another try at making a context that is missing.
+  soap* GetOrCreate();
+
   CookieJar& Cookies() { return cookies; }
 
   // Replaces the context by a new one.

@@ -1,6 +1,9 @@
+// OpenSSL deprecates its plain SHA-1 functions, but only they need no memory and cannot fail.
+#define OPENSSL_SUPPRESS_DEPRECATED
+
 #include "client/soap/username_token.h"
 
-#include <smdevp.h>
+#include <openssl/sha.h>
 
 #include <cstring>
 #include <ctime>
@@ -65,14 +68,14 @@ int soap_wsse_add_UsernameTokenText(soap* context, const char* id, const char* u
   return SOAP_OK;
 }
 
-void calc_digest(soap* context, const char* created, const unsigned char* nonce, int nonceLength,
-                 const char* password, unsigned char (&digest)[kDigestBytes]) {
-  soap_smd_data sha1{};
-  if (soap_smd_init(context, &sha1, SOAP_SMD_DGST_SHA1, nullptr, 0) != SOAP_OK) return;
-  soap_smd_update(context, &sha1, reinterpret_cast<const char*>(nonce), nonceLength);
-  soap_smd_update(context, &sha1, created, std::strlen(created));
-  soap_smd_update(context, &sha1, password, std::strlen(password));
-  soap_smd_final(context, &sha1, reinterpret_cast<char*>(digest), nullptr);
+void calc_digest(soap* /*context*/, const char* created, const unsigned char* nonce,
+                 int nonceLength, const char* password, unsigned char (&digest)[kDigestBytes]) {
+  SHA_CTX sha1;
+  SHA1_Init(&sha1);
+  SHA1_Update(&sha1, nonce, nonceLength);
+  SHA1_Update(&sha1, created, std::strlen(created));
+  SHA1_Update(&sha1, password, std::strlen(password));
+  SHA1_Final(digest, &sha1);
 }
 
 int soap_wsse_add_UsernameTokenDigest(soap* context, const char* id, const char* userName,

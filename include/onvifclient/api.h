@@ -55,7 +55,7 @@ class ONVIF_API OnvifAPI {
 
   // Gives a SOAP context a WS-Security header with the digest of the active device's password.
   // False, with no header, when the user name or the password is empty or longer than 1022 bytes of
-  // UTF-8.
+  // UTF-8. Exhausted memory is told by the context's error, and the request must not be sent then.
   virtual bool SetSecurity(void* context);
 
   // Make a message identifier from the clock, and return the last one made. The text lies in the

@@ -1,62 +1,98 @@
 // Lets memory run out at each allocation of a call in turn.
-#include <cstdlib>
 #include <new>
 
 #include "tests/support/fixtures.h"
+#include "tests/support/heap.h"
 
 namespace {
 
-constexpr long kPlenty = -1;
-thread_local long allocationsLeft = kPlenty;
-thread_local bool ranOut = false;
-
-void* Allocate(std::size_t size) {
-  ranOut |= allocationsLeft == 0;
-  if (allocationsLeft == 0) return nullptr;
-  if (allocationsLeft > 0) --allocationsLeft;
-  return std::malloc(size);
+// `call` tells whether it succeeded. It must fail without memory, and succeed with enough. `check`
+// follows each call, when memory is back.
+void ExpectToOutlastEveryShortage(const std::function<bool()>& call,
+                                  const std::function<void(bool succeeded)>& check = nullptr) {
+  for (const Shortage::Kind kind : {Shortage::kBrief, Shortage::kLasting}) {
+    int failures = 0;
+    bool succeeded = false;
+    long granted = 0;
+    do {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << ", after " << granted);
+      succeeded = (Shortage(granted++, kind), call());
+      failures += succeeded ? 0 : 1;
+      if (check) check(succeeded);
+    } while (Shortage::Struck() && granted < 10'000);
+    EXPECT_GT(failures, 0);
+    EXPECT_TRUE(succeeded);
+  }
 }
 
-// Memory runs out for this thread after `allocations`, until the end of the scope.
-struct Shortage {
-  explicit Shortage(long allocations) {
-    allocationsLeft = allocations;
-    ranOut = false;
+class OutOfMemory : public NetworkTest {
+ protected:
+  // Converting this password takes memory of the C library's.
+  static CameraSettings SettingsAt(const std::string& address) {
+    CameraSettings settings{address};
+    settings.password = "sésame of " + address;
+    return settings;
   }
-  ~Shortage() { allocationsLeft = kPlenty; }
+
+  void SetUp() override {
+    // A probe whose only answer could not be read would wait for another.
+    const std::string answer = ProbeMatches(camera.Describe().As("ProbeMatch"));
+    camera.OnProbe([answer](auto&) { return std::vector{answer, answer}; });
+    ASSERT_TRUE(Bind(api, camera.Settings()));
+    camera.TakeRequests();
+  }
+
+  void ExpectOnlySignedRequests() {
+    for (const Request& request : camera.TakeRequests()) {
+      if (request.operation == "tds:GetSystemDateAndTime") continue;
+      EXPECT_EQ(request.credentials, Credentials::kValid) << request.operation;
+    }
+  }
+
+  Camera camera{SettingsAt("127.0.0.2")};
+  OnvifAPI api;
 };
 
-// `call` tells whether it succeeded. It must fail without memory, and succeed with enough.
-void ExpectToOutlastEveryShortage(const std::function<bool()>& call) {
-  int failures = 0;
-  bool succeeded = false;
-  long allocations = 0;
-  do {
-    const Shortage shortage(allocations++);
-    succeeded = call();
-    failures += succeeded ? 0 : 1;
-  } while (ranOut && allocations < 10'000);
-  EXPECT_GT(failures, 0);
-  EXPECT_TRUE(succeeded);
-}
-
-using OutOfMemory = BoundTest;
-
-TEST_F(OutOfMemory, CreatorsReturnNull) {
-  ExpectToOutlastEveryShortage([] {
-    void* instance = OnvifCreateInstance();
-    return OnvifReleaseInstance(instance) && instance != nullptr;
-  });
+TEST_F(OutOfMemory, CreatorsReturnNullOrAHandleThatWorks) {
+  void* instance = nullptr;
+  ExpectToOutlastEveryShortage(
+      [&] { return (instance = OnvifCreateInstance()) != nullptr; },
+      [&](bool created) {
+        if (!created) return;
+        EXPECT_TRUE(Bind(*static_cast<OnvifAPI*>(instance), camera.Settings()));
+        OnvifReleaseInstance(instance);
+      });
   ExpectToOutlastEveryShortage([] {
     return OnvifDeviceScanReleaseInstance(OnvifDeviceScanCreateInstance(0, nullptr, nullptr));
   });
 }
 
-TEST_F(OutOfMemory, BindingAndScanningFail) {
-  ExpectToOutlastEveryShortage([&] { return Bind(api, camera.Settings()); });
-  OnvifDeviceScan scanner(0, nullptr, OnvifScanInfoCallback());
+TEST_F(OutOfMemory, BindingFailsAndKeepsNothingOfThePreviousDevice) {
+  Camera previous(SettingsAt("127.0.0.3"));
+  const auto bindPrevious = [&] {
+    ASSERT_TRUE(Bind(api, previous.Settings()));
+    previous.TakeRequests();
+  };
+  bindPrevious();
   ExpectToOutlastEveryShortage(
-      [&] { return OnvifDeviceScanManualScan(&scanner, "127.0.0.2", 0, "", "", ""); });
+      [&] { return Bind(api, camera.Settings()); },
+      [&](bool bound) {
+        ExpectOnlySignedRequests();
+        EXPECT_THAT(OperationsOf(previous.TakeRequests()), IsEmpty());
+        EXPECT_FALSE(bound && api.SharedInfo()->activeDevice.host == "127.0.0.3");
+        bindPrevious();
+      });
+}
+
+TEST_F(OutOfMemory, AManualScanSendsItsCredentialsOrNothing) {
+  OnvifDeviceScan scanner(0, nullptr, OnvifScanInfoCallback());
+  const CameraSettings& target = camera.Settings();
+  ExpectToOutlastEveryShortage(
+      [&] {
+        return OnvifDeviceScanManualScan(&scanner, target.address.c_str(), 0,
+                                         target.userName.c_str(), target.password.c_str(), "");
+      },
+      [&](bool) { ExpectOnlySignedRequests(); });
 }
 
 TEST_F(OutOfMemory, ASetupCallTellsItsCallbackAndLeavesNoHalfReadRecord) {
@@ -66,23 +102,47 @@ TEST_F(OutOfMemory, ASetupCallTellsItsCallbackAndLeavesNoHalfReadRecord) {
     return true;
   };
   api.SetSetupCallback(&told, tell, tell);
-  camera.Answer("tds:GetNTP", Element("tds:NTPInformation",
-                                      Element("tt:Extension", Element("tt:Own", "some content"))));
-  ExpectToOutlastEveryShortage([&] {
-    told.reset();
-    const bool read = OnvifSetupGetStart(&api, OnvifSetupNTP);
-    EXPECT_EQ(told, read);
-    EXPECT_EQ(
-        static_cast<_tds__GetNTPResponse*>(OnvifSetupGetData(&api))->NTPInformation != nullptr,
-        read);
-    return OnvifSetupGetStop(&api) && read;
-  });
-  ExpectToOutlastEveryShortage([&] {
-    told.reset();
-    _tds__SetNTP request{};
-    EXPECT_TRUE(OnvifSetupSetStart(&api, OnvifSetupNTP, &request) && told.has_value());
-    return OnvifSetupSetStop(&api) && told == true;
-  });
+  const std::string server = Element("tt:NTPManual", Element("tt:DNSname", "ntp.test"));
+  camera.Answer(
+      "tds:GetNTP",
+      Element("tds:NTPInformation",
+              server + server + Element("tt:Extension", Element("tt:Own", "some content"))));
+  ExpectToOutlastEveryShortage(
+      [&] { return OnvifSetupGetStart(&api, OnvifSetupNTP); },
+      [&](bool read) {
+        EXPECT_EQ(std::exchange(told, std::nullopt), read);
+        const auto* block = static_cast<_tds__GetNTPResponse*>(OnvifSetupGetData(&api));
+        const tt__NTPInformation* ntp = block != nullptr ? block->NTPInformation : nullptr;
+        OnvifSetupGetStop(&api);
+        ASSERT_EQ(ntp != nullptr, read);
+        if (ntp == nullptr) return;
+        ASSERT_TRUE(ntp->__sizeNTPManual == 2 && ntp->NTPManual && ntp->Extension->__any);
+        EXPECT_STREQ(ntp->NTPManual[1].DNSname, "ntp.test");
+        EXPECT_THAT(ntp->Extension->__any[0], HasSubstr("some content"));
+      });
+
+  camera.TakeRequests();
+  _tds__SetNTP request{};
+  ExpectToOutlastEveryShortage(
+      [&] { return OnvifSetupSetStart(&api, OnvifSetupNTP, &request) && told == true; },
+      [&](bool) {
+        EXPECT_TRUE(std::exchange(told, std::nullopt).has_value());
+        OnvifSetupSetStop(&api);
+        ExpectOnlySignedRequests();
+      });
+}
+
+TEST_F(OutOfMemory, ABadReplyStaysAFailure) {
+  for (const Behaviour& reply :
+       {Behaviour::Fault(), Behaviour::Bytes(HttpReply("<html/>", "401 Unauthorized")),
+        Behaviour::Bytes(HttpReply(Envelope("<tds:Other/>"), "500 Internal Server Error")),
+        Behaviour::Bytes(HttpReply("junk", "200 OK", "Content-Encoding: deflate\r\n"))}) {
+    camera.On("tds:GetNTP", reply);
+    ExpectToOutlastEveryShortage([&] {
+      EXPECT_FALSE(OnvifSetupGetStart(&api, OnvifSetupNTP));
+      return OnvifSetupGetStop(&api) && !Shortage::Struck();
+    });
+  }
 }
 
 TEST_F(OutOfMemory, InASetupCallbackDoesNotChangeTheResult) {
@@ -124,15 +184,3 @@ TEST_F(OutOfMemory, InThePullPointIsFollowedByANewSubscription) {
 }
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-  if (void* block = Allocate(size)) return block;
-  throw std::bad_alloc();
-}
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-
-// Inlined, these would look to the compiler like the wrong way to release what `new` returned.
-[[gnu::noinline]] void operator delete(void* block) noexcept { std::free(block); }
-
-[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept { std::free(block); }
