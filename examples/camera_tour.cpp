@@ -68,13 +68,17 @@ bool ShowStreams(OnvifMedia& media) {
   return true;
 }
 
-// Moves the first profile that ShowStreams() has read.
-bool Pan(OnvifPTZ& ptz) {
+// `profile` is the first that ShowStreams() has read, which is the one that this form of move uses.
+bool Pan(OnvifPTZ& ptz, const tt__Profile* profile) {
   std::cout << "Panning right for a second...\n";
+  if (profile == nullptr || !ptz.GetNode(profile->PTZConfiguration))
+    return Failed("pan the camera");
   const tt__Vector2D right{0.5F, 0, nullptr};
-  const bool moving = ptz.GetConfigurations() && ptz.GetNode(ptz.GetSavedConfiguration(0)) &&
-                      ptz.ContinuousMove(ptz.GetSavedConfiguration(0), right, {}, kPanMs);
-  return moving || Failed("pan the camera");
+  const bool moving = ptz.ContinuousMove(profile->PTZConfiguration, right, {}, kPanMs);
+  if (moving) HThread::Sleep(kPanMs);
+  // A camera may ignore the time-out, and may be turning although its answer was lost.
+  const bool stopped = ptz.StopMove(profile->token, xsd__boolean__true_, xsd__boolean__true_);
+  return (moving || Failed("pan the camera")) && (stopped || Failed("stop the camera"));
 }
 
 bool ShowEvents(OnvifEvents& events) {
@@ -110,6 +114,7 @@ int main(int argc, char** argv) {
   OnvifAPI camera;
   const bool succeeded = (host != "--scan" || Scan(host)) &&
                          Bind(camera, host, argv[2], password) && ShowStreams(*camera.Media()) &&
-                         (!pan || Pan(*camera.PTZ())) && ShowEvents(*camera.Events());
+                         (!pan || Pan(*camera.PTZ(), camera.Media()->GetSavedProfile(0))) &&
+                         ShowEvents(*camera.Events());
   return succeeded ? 0 : 1;
 }

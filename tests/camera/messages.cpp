@@ -24,7 +24,8 @@ std::string Profile(const std::string& token, const std::string& name, int width
          Element("tt:Encoding", "H264") +
          Element("tt:Resolution", Number("tt:Width", width) + Number("tt:Height", height)) +
          Element("tt:Quality", "4.5") + Element("tt:SessionTimeout", "PT1M") +
-         "</tt:VideoEncoderConfiguration></trt:Profiles>";
+         "</tt:VideoEncoderConfiguration>" +
+         Element("tt:PTZConfiguration", Element("tt:NodeToken", "head")) + "</trt:Profiles>";
 }
 
 std::string Range(const std::string& name, const std::string& limit) {

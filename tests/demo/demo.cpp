@@ -17,6 +17,7 @@ int main() {
     settings.password = password;
     settings.model = model;
     Camera& camera = cameras.emplace_back(settings);
+    camera.Answer("tptz:GetConfigurations", "");  // Some cameras have them only in their profiles.
     for (const std::string state : {"true", "false", "true"}) {
       camera.Publish(R"(<tt:Message><tt:Data><tt:SimpleItem Name="IsMotion" Value=")" + state +
                      R"("/></tt:Data></tt:Message>)");
@@ -31,13 +32,15 @@ int main() {
   if (pclose(host) != 0) return EXIT_FAILURE;
 
   for (Camera& camera : cameras) {
+    std::string speed;
     for (const Request& request : camera.TakeRequests()) {
-      if (request.operation != "tptz:ContinuousMove") continue;
-      std::printf("The %s camera was told to pan at speed %s.\n", camera.Settings().model.c_str(),
-                  request.xml.Text("//tt:PanTilt/@x").c_str());
+      if (request.operation == "tptz:ContinuousMove") speed = request.xml.Text("//tt:PanTilt/@x");
+      if (request.operation != "tptz:Stop" || speed.empty()) continue;
+      std::printf("The %s camera was told to pan at speed %s, and then to stop.\n",
+                  camera.Settings().model.c_str(), speed.c_str());
       return EXIT_SUCCESS;
     }
   }
-  std::fprintf(stderr, "No camera was told to pan.\n");
+  std::fprintf(stderr, "No camera was told to pan and then to stop.\n");
   return EXIT_FAILURE;
 }
