@@ -13,6 +13,9 @@ namespace {
 
 constexpr char kWhiteSpace[] = " \t\r\n";
 
+constexpr std::size_t kMaxStartTagBytes = 128 << 10;
+constexpr std::size_t kMaxPossiblePrefixes = 1024;
+
 // What the runtime's soap_get() returns for markup. Its header does not name them.
 constexpr soap_wchar kStartTag = -2;
 constexpr soap_wchar kEndTag = -3;
@@ -54,7 +57,7 @@ std::string CharacterReference(int code) { return "&#" + std::to_string(code) + 
 // Once the input has failed, it reads no more.
 class Copier {
  public:
-  explicit Copier(soap& context) : context(context) {
+  explicit Copier(soap& context, std::string_view begun = {}) : context(context), copy(begun) {
     context.error = SOAP_OK;
     context.peeked = 0;
   }
@@ -204,18 +207,24 @@ bool IsNameCharacter(unsigned char c) {
          c == '-' || c == '.' || c >= 0x80;
 }
 
-// Returns every name that stands before a colon: values and texts hold qualified names too.
-std::set<std::string_view> PossiblePrefixes(std::string_view xml) {
+// Returns every name that stands before a colon: values and texts hold qualified names too. Of too
+// many to list, any prefix in scope may be one.
+std::set<std::string_view> PossiblePrefixes(const soap& context, std::string_view xml) {
   std::set<std::string_view> prefixes{""};
   for (std::size_t start = 0, end = 0; end < xml.size(); ++end) {
     if (xml[end] == ':') prefixes.insert(xml.substr(start, end - start));
     if (!IsNameCharacter(xml[end])) start = end + 1;
+    if (prefixes.size() <= kMaxPossiblePrefixes) continue;
+    for (auto* binding = context.nlist; binding != nullptr; binding = binding->next) {
+      prefixes.insert(binding->id);
+    }
+    break;
   }
   return prefixes;
 }
 
 std::string InheritedDeclarations(const soap& context, std::string_view element) {
-  std::set<std::string_view> unbound = PossiblePrefixes(element);
+  std::set<std::string_view> unbound = PossiblePrefixes(context, element);
   std::string declarations;
   // The innermost come first, beginning with the element's own.
   for (const soap_nlist* binding = context.nlist; binding != nullptr; binding = binding->next) {
@@ -227,25 +236,27 @@ std::string InheritedDeclarations(const soap& context, std::string_view element)
   return declarations;
 }
 
-// The runtime has already taken the start tag apart.
+std::string CopyElement(soap& context, std::string_view startTag) {
+  Copier element(context, startTag);
+  if (context.body) element.CopyContentAndEndTag();
+  return element.Text();
+}
+
 std::string ReadElement(soap& context) {
-  std::string element = ToUtf8(std::string("<") + context.tag);
-  const std::size_t nameEnd = element.size();
-  for (auto* attribute = context.attributes; attribute != nullptr; attribute = attribute->next) {
-    const bool hasValue = attribute->visible == 2 && attribute->value != nullptr;
-    if (attribute->visible) element += Attribute(attribute->name, hasValue ? attribute->value : "");
+  const auto* input = static_cast<RecentInput*>(soap_lookup_plugin(&context, RecentInput::kPlugin));
+  const std::string_view startTag = input != nullptr ? input->StartTag(context) : "";
+  if (startTag.empty()) {
+    context.error = SOAP_LENGTH;
+    return {};
   }
-  element += context.body ? ">" : "/>";
 
-  Copier rest(context);
-  if (context.body) rest.CopyContentAndEndTag();
-  element += rest.Text();
-
+  std::string element = CopyElement(context, startTag);
   const std::string declarations = InheritedDeclarations(context, element);
   if (context.error == SOAP_OK && context.fsvalidate != nullptr) {
     context.error = context.fsvalidate(&context, kAddedDeclarations, declarations.c_str());
   }
-  return element.insert(nameEnd, declarations);
+  element.insert(std::min(element.find_first_of(" \t\r\n/>"), element.size()), declarations);
+  return element;
 }
 
 std::string ReadMixedContent(soap& context) {
@@ -264,6 +275,30 @@ bool Store(soap& context, const std::string& text, char** xml) {
 }
 
 }  // namespace
+
+void RecentInput::Append(std::string_view piece) {
+  if (text.size() > 2 * kMaxStartTagBytes) text.erase(0, text.size() - kMaxStartTagBytes);
+  text += piece;
+}
+
+std::string_view RecentInput::StartTag(const soap& context) const {
+  std::string_view read = text;
+  read.remove_suffix(std::min(context.buflen - context.bufidx, read.size()));
+  read.remove_prefix(read.size() - std::min(kMaxStartTagBytes, read.size()));
+  // Quotes pair up backwards as well. The runtime accepts a '<' between them.
+  char quote = '\0';
+  for (std::size_t start = read.size(); start-- > 0;) {
+    const char c = read[start];
+    if (quote != '\0') {
+      if (c == quote) quote = '\0';
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '<') {
+      return read.substr(start);
+    }
+  }
+  return {};
+}
 
 bool ReadOpenContent(soap* context, char** xml) {
   if (soap_element_begin_in(context, "-any", 1, nullptr) != SOAP_OK) return false;

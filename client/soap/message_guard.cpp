@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "bindings/open_content.h"
 #include "client/soap/soap_plugin.h"
 
 namespace onvifclient {
@@ -26,24 +25,30 @@ bool IsTooLong(const Node* list) {
   return length > kMaxNames;
 }
 
-// It also runs for each piece of input, since a single tag can hold a million names.
-int CheckNames(soap* context, const char* /*input*/ = nullptr, std::size_t /*size*/ = 0) {
+int CheckNames(soap* context) {
   return IsTooLong(context->attributes) || IsTooLong(context->nlist) ? SOAP_LENGTH : SOAP_OK;
 }
 
 }  // namespace
 
 bool MessageGuard::Protect(soap& context) {
-  if (!AttachToContext(context, kPlugin, this)) return false;
+  if (!AttachToContext(context, kPlugin, this) ||
+      !AttachToContext(context, RecentInput::kPlugin, &recentInput)) {
+    return false;
+  }
   context.maxlevel = kMaxNesting;
   context.recv_maxlength = kMaxMessageBytes;
   parseHttpHeader = context.fparsehdr;
   context.fparsehdr = FilterHttpHeader;
   context.feltbegin = CheckElement;
-  context.fpreparerecv = CheckNames;
+  context.fpreparerecv = [](soap* context, const char* piece, std::size_t size) {
+    Of(context).recentInput.Append({piece, size});
+    return CheckNames(context);  // A single tag can hold a million names.
+  };
   context.fsvalidate = CheckGrownText;
   context.fprepareinitrecv = [](soap* context) {
     Of(context).elements = Of(context).addedBytes = 0;
+    Of(context).recentInput.Clear();
     return SOAP_OK;
   };
   return true;

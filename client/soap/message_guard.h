@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "bindings/open_content.h"
 #include "onvifclient/soapStub.h"
 
 namespace onvifclient {
@@ -21,6 +22,7 @@ class MessageGuard {
   static int CheckGrownText(soap* context, const char* pattern, const char* text);
 
   decltype(soap::fparsehdr) parseHttpHeader = nullptr;  // The runtime's own.
+  RecentInput recentInput;
 
   // In the message that is being read.
   std::size_t elements = 0;

@@ -1,4 +1,6 @@
 // A device's own XML, read in a profile's video encoder and sent back with it.
+#include <sstream>
+
 #include "tests/support/fixtures.h"
 
 namespace {
@@ -41,7 +43,8 @@ TEST_F(OpenContent, ArrivesWholeAndSoDoesAllThatFollows) {
            R"(<e v="a/>b"/>)", R"(<e><f v="a/>b" w='"/>'></f><f v='>'/></e>)",
            "<e><f>a/>b > c's</f></e>", "<e><e><e/></e ><e>&lt;/e></e></e>",
            "<e><![CDATA[</e><f/>]>]]]]><![CDATA[>]]></e>", "<e><!--> </e> <f> -> ' --><f/></e>",
-           "<e><?pi </e> /> ' ?></e>", "<e v=\"" + std::string(70'000, 'v') + "\">카메라</e>"}) {
+           "<e><?pi </e> /> ' ?></e>", R"(<e v='a<b"' w = "'" />)",
+           "<e v=\"" + std::string(70'000, 'v') + "\">카메라</e>"}) {
     SCOPED_TRACE(element.substr(0, 80));
     ASSERT_TRUE(Read(ReplyWith(element + "\n <last/>")));
     EXPECT_THAT(Extensions(), ElementsAre(element, "<last/>"));
@@ -56,6 +59,25 @@ TEST_F(OpenContent, ArrivesWholeAndSoDoesAllThatFollows) {
   }
 }
 
+TEST_F(OpenContent, KeepsItsStartTagHoweverTheReplyIsCutUp) {
+  // Together these are more than is remembered of the input.
+  const std::vector<std::string> elements(5, "<e v='" + std::string(100'000, 'v') + "'/>");
+  std::string content;
+  for (const std::string& element : elements) content += element;
+  const std::string reply = ReplyWith(content);
+  for (const std::size_t size : {7, 60'000}) {
+    std::ostringstream chunks;
+    for (std::size_t start = 0; start < reply.size(); start += size) {
+      const std::string chunk = reply.substr(start, size);
+      chunks << std::hex << chunk.size() << "\r\n" << chunk << "\r\n";
+    }
+    camera.On("*", Behaviour::Bytes("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                                    chunks.str() + "0\r\n\r\n"));
+    ASSERT_TRUE(media.GetProfiles());
+    EXPECT_TRUE(Extensions() == elements) << size;
+  }
+}
+
 TEST_F(OpenContent, ThatNeverEndsFailsTheCall) {
   for (const std::string& content : std::vector<std::string>{
            "<e><f v='></f></e>", "<e><![CDATA[</e>", "<e><!-- </e>", {"<e>\0</e>", 8}}) {
@@ -65,6 +87,8 @@ TEST_F(OpenContent, ThatNeverEndsFailsTheCall) {
 }
 
 TEST_F(OpenContent, MeansTheSameWhenItIsSentBack) {
+  std::string words;
+  for (int n = 0; n < 5000; ++n) words += "w" + std::to_string(n) + ": ";
   const struct {
     std::string declarations, content, expression, expected;
   } cases[] = {
@@ -81,6 +105,9 @@ TEST_F(OpenContent, MeansTheSameWhenItIsSentBack) {
       {"", "<timg:e/>", "namespace-uri(@)", NamespaceOf("timg")},
       {"", "<a:e><a04:f/></a:e>", "count(@/self::a:e/a04:f)", "1"},
       {"", "<e v='&amp;&quot;&lt;\"&#10;&#233;'/>", "@/attribute::v", "&\"<\"\né"},
+      {"", "<e v='&#x1F600;&#x000041;'/>", "@/attribute::v", "😀A"},
+      {"xmlns:v='urn:v'", "<v:e\nv='a\nb\tc&#9;'/>", "@/attribute::v", "a b c\t"},
+      {"xmlns:last='urn:l'", "<e>" + words + "last:word</e>", "@/namespace::last", "urn:l"},
       {"", "<e v='\xE9'>\xE9t\xE9 é</e>", "concat(@/attribute::v, @)", "éété é"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.content);
@@ -93,9 +120,9 @@ TEST_F(OpenContent, MeansTheSameWhenItIsSentBack) {
 }
 
 TEST_F(OpenContent, OfALatin1ReplyBecomesUtf8) {
-  std::string reply = ReplyWith("<e>Fu\xDF\xAB</e>");
+  std::string reply = ReplyWith("<e a='\xDF\xAB'>Fu\xDF\xAB</e>");
   ASSERT_TRUE(Read(reply.replace(reply.find("UTF-8"), 5, "ISO-8859-1")));
-  EXPECT_THAT(Extensions(), ElementsAre("<e>Fuß«</e>"));
+  EXPECT_THAT(Extensions(), ElementsAre("<e a='ß«'>Fuß«</e>"));
 }
 
 TEST_F(OpenContent, ThatBeginsWithTextKeepsItsFirstCharacter) {

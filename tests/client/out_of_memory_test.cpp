@@ -145,6 +145,22 @@ TEST_F(OutOfMemory, ABadReplyStaysAFailure) {
   }
 }
 
+TEST_F(OutOfMemory, IsNotBroughtOnByAnExtension) {
+  constexpr long kBytes = 3 << 20;
+  std::string words;
+  for (int n = 0; words.size() < kBytes; ++n) words += std::to_string(n) + ":";
+  for (const auto& [extension, readable] :
+       {std::pair("<e a='" + std::string(kBytes, '"') + "'/>", false),
+        std::pair(Element("e", words), true)}) {
+    camera.Answer("tds:GetNTP", Element("tds:NTPInformation", Element("tt:Extension", extension)));
+    _tds__GetNTPResponse response{};
+    api.Device()->ResetInternal();  // Releasing the previous reply would lower the peak.
+    TakeHeapPeak();
+    EXPECT_EQ(api.Device()->GetNTPSetting(&response), readable);
+    EXPECT_THAT(TakeHeapPeak(), testing::AllOf(testing::Gt(kBytes / 2), testing::Lt(5 * kBytes)));
+  }
+}
+
 TEST_F(OutOfMemory, InASetupCallbackDoesNotChangeTheResult) {
   const auto starve = [](bool, void*, auto, auto) -> bool { throw std::bad_alloc(); };
   api.SetSetupCallback(nullptr, starve, starve);
