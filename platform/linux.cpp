@@ -225,6 +225,7 @@ std::string ToUtf8(std::string_view text) {
   if (IsAscii(text)) return std::string(text);
   iconv_t converter = iconv_open("UTF-8", LocaleCharacterSet());
   if (reinterpret_cast<std::intptr_t>(converter) == -1) return {};
+  const std::unique_ptr<void, int (*)(iconv_t)> owner(converter, iconv_close);
 
   std::string result;
   // Returns false when it stopped at a byte that does not convert.
@@ -246,7 +247,6 @@ std::string ToUtf8(std::string_view text) {
     }
   }
   convert(nullptr, nullptr);  // Some character sets hold a letter back for a mark that may follow.
-  iconv_close(converter);
   return result;
 }
 
