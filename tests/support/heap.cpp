@@ -1,6 +1,5 @@
 #include "tests/support/heap.h"
 
-#include <dlfcn.h>
 #include <malloc.h>
 
 #include <cerrno>
@@ -10,6 +9,20 @@
 // The loader allocates before a sanitizer is ready to be called.
 #define UNSANITIZED [[gnu::no_sanitize("address", "thread", "undefined")]]
 
+// The functions that ours stand in for: a sanitizer's if there is one, and else the C library's.
+// They cannot be looked up, since dlsym() itself uses the heap.
+extern "C" {
+[[gnu::weak]] void* __interceptor_calloc(std::size_t, std::size_t);
+[[gnu::weak]] void* __interceptor_malloc(std::size_t);
+[[gnu::weak]] void* __interceptor_realloc(void*, std::size_t);
+[[gnu::weak]] void __interceptor_free(void*);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_malloc(std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void __libc_free(void*);
+}
+#define REAL(name) (__interceptor_##name != nullptr ? __interceptor_##name : __libc_##name)
+
 namespace {
 
 constexpr long kPlenty = -1;
@@ -17,16 +30,9 @@ constexpr long kPlenty = -1;
 thread_local long allocationsLeft = kPlenty;
 thread_local bool lasting = false;
 thread_local bool struck = false;
+thread_local bool counting = false;  // A sanitizer cannot size the blocks of its own start.
 thread_local long heldBytes = 0;
 thread_local long peakBytes = 0;
-
-// Returns the function that ours stands in for: the C library's, or a sanitizer's.
-template <auto ours>
-UNSANITIZED auto Next(const char* name) {
-  static decltype(ours) next = nullptr;
-  if (next == nullptr) next = reinterpret_cast<decltype(ours)>(dlsym(RTLD_NEXT, name));
-  return next;
-}
 
 UNSANITIZED bool Refuses() {
   if (allocationsLeft > 0) {
@@ -40,7 +46,7 @@ UNSANITIZED bool Refuses() {
 }
 
 UNSANITIZED long SizeOf(void* block) {
-  return block != nullptr ? static_cast<long>(malloc_usable_size(block)) : 0;
+  return counting && block != nullptr ? static_cast<long>(malloc_usable_size(block)) : 0;
 }
 
 UNSANITIZED void* Counted(void* block, long replacedBytes = 0) {
@@ -62,26 +68,27 @@ Shortage::~Shortage() { allocationsLeft = kPlenty; }
 bool Shortage::Struck() { return struck; }
 
 long TakeHeapPeak() {
+  counting = true;
   heldBytes = 0;
   return std::exchange(peakBytes, 0);
 }
 
 UNSANITIZED void* malloc(std::size_t size) noexcept {
-  return Refuses() ? nullptr : Counted(Next<malloc>("malloc")(size));
+  return Refuses() ? nullptr : Counted(REAL(malloc)(size));
 }
 
 UNSANITIZED void* calloc(std::size_t nmemb, std::size_t size) noexcept {
-  return Refuses() ? nullptr : Counted(Next<calloc>("calloc")(nmemb, size));
+  return Refuses() ? nullptr : Counted(REAL(calloc)(nmemb, size));
 }
 
 UNSANITIZED void* realloc(void* ptr, std::size_t size) noexcept {
   const long replacedBytes = SizeOf(ptr);
-  return Refuses() ? nullptr : Counted(Next<realloc>("realloc")(ptr, size), replacedBytes);
+  return Refuses() ? nullptr : Counted(REAL(realloc)(ptr, size), replacedBytes);
 }
 
 UNSANITIZED void free(void* ptr) noexcept {
   heldBytes -= SizeOf(ptr);
-  Next<free>("free")(ptr);
+  REAL(free)(ptr);
 }
 
 // A sanitizer's own operators would go round malloc.

@@ -14,5 +14,6 @@ class Shortage {
   static bool Struck();
 };
 
-// Returns the most bytes that were held at once since the last call, beyond those held then.
+// Returns the most bytes that were held at once since the last call, beyond those held then. The
+// first call only begins the count.
 long TakeHeapPeak();
