@@ -6,7 +6,7 @@ namespace onvifclient {
 
 // Probes `host`, and makes the first device of its answer the instance's active device. False, with
 // the active device unchanged, when there is no answer or the instance has listed that device.
-// False, with no active device, when memory runs out for its address or its credentials.
+// Exhausted memory may leave the instance with no active device, but not with a mix of two.
 bool ActivateDeviceAt(OnvifAPI& api, const char* host, const char* userName, const char* password);
 
 // An HString does not tell when it had no memory for a text. Null counts as empty.

@@ -56,6 +56,12 @@ TEST_F(Entry, BindingReadsCapabilitiesThenTheClockThenTheIdentity) {
   EXPECT_EQ(static_cast<OnvifAPI*>(handle)->SharedInfo()->GetDeviceListCount(), 0);
 }
 
+TEST_F(Entry, BindingAgainMayTakeTheActiveDevicesOwnTexts) {
+  ASSERT_TRUE(Init());
+  const auto& active = static_cast<OnvifAPI*>(handle)->SharedInfo()->activeDevice;
+  EXPECT_TRUE(Init(active.password.GetString(), active.host.GetString()));
+}
+
 TEST_F(Entry, BindingNeedsAllButTheClockAndAlwaysLeavesTheLockFree) {
   EXPECT_FALSE(Init("open sesame", nullptr));
   EXPECT_FALSE(Init("wrong"));

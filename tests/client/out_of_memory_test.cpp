@@ -138,10 +138,12 @@ TEST_F(OutOfMemory, ABadReplyStaysAFailure) {
         Behaviour::Bytes(HttpReply(Envelope("<tds:Other/>"), "500 Internal Server Error")),
         Behaviour::Bytes(HttpReply("junk", "200 OK", "Content-Encoding: deflate\r\n"))}) {
     camera.On("tds:GetNTP", reply);
-    ExpectToOutlastEveryShortage([&] {
-      EXPECT_FALSE(OnvifSetupGetStart(&api, OnvifSetupNTP));
-      return OnvifSetupGetStop(&api) && !Shortage::Struck();
-    });
+    ExpectToOutlastEveryShortage(
+        [&] {
+          EXPECT_FALSE(OnvifSetupGetStart(&api, OnvifSetupNTP));
+          return OnvifSetupGetStop(&api) && !Shortage::Struck();
+        },
+        [&](bool) { api.Device()->ResetInternal(); });  // A context keeps its buffer for inflating.
   }
 }
 
